@@ -1,0 +1,23 @@
+#include "backprop.h"
+
+#include <cfloat>
+
+double exp_begrenzt(double argument) {
+  if (argument >= 709.7822265625) return DBL_MAX;
+  if (argument <= -708.39599609375) return 0.0;
+  return std::exp(argument);
+}
+
+float transferfunktion(float beta, float u) {
+  return float(1.0 / (1.0 + exp_begrenzt(-(double(beta) * double(u)))));
+}
+
+float ableitung(float beta, float u) {
+  // Three evaluations of the same exponential give the same bits; it is taken once.
+  const double e = exp_begrenzt(-(double(beta) * double(u)));
+  const double zaehler = e * double(beta);
+  const double faktor1 = e + 1.0;
+  const double faktor2 = e + 1.0;
+  const double quotient = zaehler / (faktor2 * faktor1);
+  return std::isnan(quotient) ? 0.0f : float(quotient);
+}

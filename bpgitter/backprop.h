@@ -1,0 +1,238 @@
+// Backpropagation with one hidden layer of sigmoid neurons and linear output neurons, learned online.
+//
+// Shared by bpgitter (2 inputs, one output, a training grid) and bpassoz (typed sizes and associations).
+// Arrays are indexed from 1 as the printed indices are; element 0 is never used.
+//
+// Arithmetic: every stored value is a 32-bit float; each expression is evaluated in double, left to
+// right as written, and rounded when stored. Sums "in 32 bits" (net, o, e, E, y_aus) round after every
+// term. The casts below spell this out, since float * float would be evaluated in float.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+
+#include "gewichtsdatei.h"
+
+// The exponential, saturated so that it never overflows: the largest double from 709.7822265625 on,
+// 0 from -708.39599609375 down.
+double exp_begrenzt(double argument);
+
+// 1 / (1 + exp(-beta*u)), rounded to float.
+float transferfunktion(float beta, float u);
+// Its derivative beta*exp(-beta*u) / ((1 + exp(-beta*u))^2), rounded to float; 0 where the quotient of
+// two saturated exponentials is not a number.
+float ableitung(float beta, float u);
+
+// The network with its parameters and training data. NEURONEN sizes w, theta and g; EA sizes the first
+// index of x and y and the recall vectors; ASSOZ the association index.
+template <int NEURONEN, int EA, int ASSOZ>
+struct Netz {
+  std::int16_t n = 0;      // input neurons
+  std::int16_t q = 0;      // hidden neurons
+  std::int16_t m = 0;      // output neurons
+  std::int16_t t = 0;      // associations
+  float beta = 0;          // steepness of transferfunktion
+  float lambda = 0;        // learning rate; corrections carry 2*lambda
+  std::int16_t s_max = 0;  // most learning cycles per lernen
+  float epsilon = 0;       // error bound that ends learning
+  std::int16_t s = 0;      // cycles run by the last lernen
+
+  float w[NEURONEN][NEURONEN] = {};  // w[i][p]: input i to hidden p
+  float theta[NEURONEN] = {};        // theta[p]: threshold of hidden p
+  float g[NEURONEN][NEURONEN] = {};  // g[p][j]: hidden p to output j
+  float x[EA][ASSOZ] = {};           // x[i][mu]: training input
+  float y[EA][ASSOZ] = {};           // y[j][mu]: training target
+  float x_ein[EA] = {};              // input typed for ausfuehren
+  float y_aus[EA] = {};              // output computed by ausfuehren
+
+  static constexpr int kMaxNeuronen = NEURONEN - 1;
+  static constexpr int kMaxEinAus = EA - 1;
+  static constexpr int kMaxAssoziationen = ASSOZ - 1;
+};
+
+// The weights as the dialog leaves them: exactly 0 for the current sizes.
+template <class N>
+void gewichte_nullen(N& netz) {
+  for (int p = 1; p <= netz.q; ++p) {
+    for (int i = 1; i <= netz.n; ++i) netz.w[i][p] = 0;
+    netz.theta[p] = 0;
+  }
+  for (int j = 1; j <= netz.m; ++j) {
+    for (int p = 1; p <= netz.q; ++p) netz.g[p][j] = 0;
+  }
+}
+
+// Net input of hidden neuron p for the input vector v (v[i] for i = 1..n, spaced by `schritt`).
+template <class N>
+float netzeingabe(const N& netz, int p, const float* v, int schritt) {
+  float net = 0;
+  for (int i = 1; i <= netz.n; ++i) net = float(double(net) + double(netz.w[i][p]) * double(v[i * schritt]));
+  return net;
+}
+
+// Output j of the linear output layer, with the hidden outputs recomputed by transferfunktion.
+template <class N>
+float ausgabe(const N& netz, int j, const float* v, int schritt) {
+  float o = 0;
+  for (int p = 1; p <= netz.q; ++p) {
+    float net = netzeingabe(netz, p, v, schritt);
+    float h = transferfunktion(netz.beta, float(double(net) - double(netz.theta[p])));
+    o = float(double(o) + double(netz.g[p][j]) * double(h));
+  }
+  return o;
+}
+
+// One learning cycle: the online corrections for every association, in order.
+template <class N>
+void lernzyklus(N& netz) {
+  constexpr int K = sizeof(netz.theta) / sizeof(netz.theta[0]);
+  float h[K], a[K], e[K], o[K];
+  const double zwei_lambda = 2.0 * double(netz.lambda);
+  for (int mu = 1; mu <= netz.t; ++mu) {
+    const float* v = &netz.x[0][mu];
+    const int schritt = sizeof(netz.x[0]) / sizeof(float);
+    for (int p = 1; p <= netz.q; ++p) {
+      float net = netzeingabe(netz, p, v, schritt);
+      float u = float(double(net) - double(netz.theta[p]));
+      h[p] = transferfunktion(netz.beta, u);
+      a[p] = ableitung(netz.beta, u);
+    }
+    for (int j = 1; j <= netz.m; ++j) {
+      o[j] = 0;
+      for (int p = 1; p <= netz.q; ++p) o[j] = float(double(o[j]) + double(netz.g[p][j]) * double(h[p]));
+    }
+    for (int p = 1; p <= netz.q; ++p) {
+      e[p] = 0;
+      for (int j = 1; j <= netz.m; ++j)
+        e[p] = float(double(e[p]) + (double(netz.y[j][mu]) - double(o[j])) * double(netz.g[p][j]));
+    }
+    for (int j = 1; j <= netz.m; ++j) {
+      for (int p = 1; p <= netz.q; ++p)
+        netz.g[p][j] =
+            float(double(netz.g[p][j]) + ((double(netz.y[j][mu]) - double(o[j])) * zwei_lambda) * double(h[p]));
+    }
+    for (int p = 1; p <= netz.q; ++p) {
+      for (int i = 1; i <= netz.n; ++i)
+        netz.w[i][p] =
+            float(double(netz.w[i][p]) + ((double(e[p]) * zwei_lambda) * double(a[p])) * double(netz.x[i][mu]));
+      netz.theta[p] = float(double(netz.theta[p]) - (double(e[p]) * zwei_lambda) * double(a[p]));
+    }
+  }
+}
+
+// The summed squared error over all associations with the weights as they stand.
+template <class N>
+float fehler(const N& netz) {
+  float E = 0;
+  const int schritt = sizeof(netz.x[0]) / sizeof(float);
+  for (int mu = 1; mu <= netz.t; ++mu) {
+    for (int j = 1; j <= netz.m; ++j) {
+      float o = ausgabe(netz, j, &netz.x[0][mu], schritt);
+      double d = double(netz.y[j][mu]) - double(o);
+      E = float(double(E) + d * d);
+    }
+  }
+  return E;
+}
+
+// Learning cycles from the current weights until the error is below epsilon or s_max cycles have run,
+// with the progress reports in between. Learning also stops when the error is no longer finite: the
+// weights have left the range of floats and no further cycle can bring them back.
+template <class N>
+void lernzyklen(N& netz) {
+  netz.s = 0;
+  const int intervall = netz.s_max / 100 >= 1 ? netz.s_max / 100 : 1;
+  for (;;) {
+    ++netz.s;
+    lernzyklus(netz);
+    float E = fehler(netz);
+    if (netz.s % intervall == 0) {
+      std::printf("\nEs wurden bereits %8d Lernzyklen durchlaufen! ", netz.s);
+      std::printf("\nDer summierte quadrierte Fehler lautet: %f ", E);
+    }
+    bool unterschritten = E < netz.epsilon;
+    bool ausgeschoepft = netz.s == netz.s_max;
+    if (unterschritten) {
+      std::printf("\n\nEs wurden genau %8d Lernzyklen durchlaufen! ", netz.s);
+      std::printf("\nDer summierte quadrierte Fehler lautet: %f ", E);
+      std::printf("\n\nFehler kleiner als %f !!!\n", netz.epsilon);
+      std::printf("\n\nAbbruch des Lernalgorithmus !!!\n");
+    }
+    if (ausgeschoepft) {
+      std::printf("\n\nEs wurden genau %8d Lernzyklen durchlaufen! ", netz.s);
+      std::printf("\nDer summierte quadrierte Fehler lautet immer noch: %f ", E);
+      std::printf("\n\nAbbruch des Lernalgorithmus !!!\n");
+    }
+    if (unterschritten || ausgeschoepft) return;
+    if (!std::isfinite(E)) {
+      std::printf("\n\nDer Fehler ist nicht mehr endlich: der Lernalgorithmus divergiert !!!\n");
+      std::printf("\n\nAbbruch des Lernalgorithmus !!!\n");
+      return;
+    }
+  }
+}
+
+// Recall: reads x_ein, computes and prints y_aus.
+template <class N>
+void netz_ausfuehren(N& netz) {
+  std::printf("\n");
+  for (int i = 1; i <= netz.n; ++i) {
+    std::printf("x[%1d] = ? ", i);
+    konsole().lies_f(netz.x_ein[i]);
+  }
+  for (int j = 1; j <= netz.m; ++j) {
+    netz.y_aus[j] = 0;
+    for (int p = 1; p <= netz.q; ++p) {
+      float net = netzeingabe(netz, p, netz.x_ein, 1);
+      float h = transferfunktion(netz.beta, float(double(net) - double(netz.theta[p])));
+      netz.y_aus[j] = float(double(netz.y_aus[j]) + double(h) * double(netz.g[p][j]));
+    }
+  }
+  std::printf("\n");
+  for (int j = 1; j <= netz.m; ++j) std::printf("y[%1d] = %8.4f\n", j, netz.y_aus[j]);
+}
+
+template <class N>
+void netz_zeigen(const N& netz) {
+  std::printf("\nDie Gewichte w[i][p] lauten nach %8d Lernzyklen: \n", netz.s);
+  for (int p = 1; p <= netz.q; ++p) {
+    for (int i = 1; i <= netz.n; ++i) std::printf("w[%1d][%1d]=%8.4f   ", i, p, netz.w[i][p]);
+    std::printf("\n");
+  }
+  std::printf("\nDie Schwellwerte theta[p] lauten nach %8d Lernzyklen: \n", netz.s);
+  for (int p = 1; p <= netz.q; ++p) std::printf("theta[%1d] = %8.4f\n", p, netz.theta[p]);
+  std::printf("\nDie Gewichte g[p][j] lauten nach %8d Lernzyklen: \n", netz.s);
+  for (int j = 1; j <= netz.m; ++j) {
+    for (int p = 1; p <= netz.q; ++p) std::printf("g[%1d][%1d]=%8.4f\n", p, j, netz.g[p][j]);
+    std::printf("\n");
+  }
+}
+
+// The weight file: counts n, q, m; w by p outer and i inner; theta; g by j outer and p inner.
+template <class N, class F>
+void mit_gewichtsdatei(N& netz, F&& tun) {
+  constexpr std::ptrdiff_t zeile = sizeof(netz.w[0]) / sizeof(float);
+  const Zaehler zaehler[] = {
+      {netz.n, "\nFehler! n ist in Datei %2d statt %2d\n"},
+      {netz.q, "\nFehler! q ist in Datei %2d statt %2d \n"},
+      {netz.m, "\nFehler! m ist in Datei %2d statt %2d \n"},
+  };
+  const Zellen<float> zellen[] = {
+      {&netz.w[1][1], netz.q, 1, netz.n, zeile},
+      {&netz.theta[1], netz.q, 1, 1, 0},
+      {&netz.g[1][1], netz.m, 1, netz.q, zeile},
+  };
+  tun(Gewichtsdatei<float>{"\nWie lautet die Datei mit den Gewichten und Schwellwerten ? ", zaehler, zellen});
+}
+
+template <class N>
+void netz_speichern(N& netz) {
+  mit_gewichtsdatei(netz, [](const Gewichtsdatei<float>& datei) { gewichte_speichern(datei); });
+}
+
+template <class N>
+void netz_einlesen(N& netz) {
+  netz.s = 0;
+  mit_gewichtsdatei(netz, [](const Gewichtsdatei<float>& datei) { gewichte_einlesen(datei); });
+}
