@@ -109,13 +109,13 @@ void lernzyklus(N& netz) {
     }
     for (int j = 1; j <= netz.m; ++j) {
       for (int p = 1; p <= netz.q; ++p)
-        netz.g[p][j] =
-            float(double(netz.g[p][j]) + ((double(netz.y[j][mu]) - double(o[j])) * zwei_lambda) * double(h[p]));
+        netz.g[p][j] = float(double(netz.g[p][j]) +
+                             ((double(netz.y[j][mu]) - double(o[j])) * zwei_lambda) * double(h[p]));
     }
     for (int p = 1; p <= netz.q; ++p) {
       for (int i = 1; i <= netz.n; ++i)
-        netz.w[i][p] =
-            float(double(netz.w[i][p]) + ((double(e[p]) * zwei_lambda) * double(a[p])) * double(netz.x[i][mu]));
+        netz.w[i][p] = float(double(netz.w[i][p]) +
+                             ((double(e[p]) * zwei_lambda) * double(a[p])) * double(netz.x[i][mu]));
       netz.theta[p] = float(double(netz.theta[p]) - (double(e[p]) * zwei_lambda) * double(a[p]));
     }
   }

@@ -22,7 +22,8 @@ void veraendern() {
   std::printf("\n");
   std::printf("\nAnzahl n der Neuronen in der Eingabeschicht lautet %2d . ", netz.n);
   std::printf("\nAnzahl m der Neuronen in der Ausgabeschicht lautet %2d . ", netz.m);
-  frage_bereich("\nAnzahl q der Neuronen in der verborgenen Schicht ? ", "q", netz.q, 0, GitterNetz::kMaxNeuronen);
+  frage_bereich("\nAnzahl q der Neuronen in der verborgenen Schicht ? ", "q", netz.q, 0,
+                GitterNetz::kMaxNeuronen);
   frage_bereich("Anzahl Pxy der x-y-Abtastpunkte (ergibt Pxy*Pxy Assoziationen) ? ", "Pxy", Pxy, 2, 22);
   netz.t = static_cast<std::int16_t>(Pxy * Pxy);
   std::fputs("Stauchungsparameter beta der Transferfunktion ? ", stdout);

@@ -9,9 +9,7 @@
 namespace {
 
 // White space as the C conversions skip it.
-bool ist_leerraum(int c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
+bool ist_leerraum(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
 constexpr char kStrgZ = 26;
 

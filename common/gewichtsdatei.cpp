@@ -172,12 +172,12 @@ bool gewichte_einlesen(const Gewichtsdatei<T>& datei) {
   return true;
 }
 
-#define GEWICHTSDATEI_FUER(T)                                                                          \
-  template void gewichte_speichern<T>(const Gewichtsdatei<T>&);                                        \
-  template bool gewichte_einlesen<T>(const Gewichtsdatei<T>&);                                         \
-  template Ladebefund gewichte_lesen<T>(Eingabe&, std::span<const Zaehler>, std::span<T>);              \
+#define GEWICHTSDATEI_FUER(T)                                                                            \
+  template void gewichte_speichern<T>(const Gewichtsdatei<T>&);                                          \
+  template bool gewichte_einlesen<T>(const Gewichtsdatei<T>&);                                           \
+  template Ladebefund gewichte_lesen<T>(Eingabe&, std::span<const Zaehler>, std::span<T>);               \
   template bool gewichte_schreiben<T>(const std::string&, std::span<const Zaehler>, std::span<const T>); \
-  template std::vector<T> werte_sammeln<T>(std::span<const Zellen<T>>);                                 \
+  template std::vector<T> werte_sammeln<T>(std::span<const Zellen<T>>);                                  \
   template void werte_verteilen<T>(std::span<const Zellen<T>>, std::span<const T>);
 
 GEWICHTSDATEI_FUER(float)

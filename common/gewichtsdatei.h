@@ -52,8 +52,8 @@ enum class Ladefehler { keiner, zaehler_falsch, unvollstaendig };
 
 struct Ladebefund {
   Ladefehler fehler = Ladefehler::keiner;
-  std::size_t zaehler_nr = 0;   // the first count that differs
-  std::int16_t dateiwert = 0;   // its value in the file
+  std::size_t zaehler_nr = 0;  // the first count that differs
+  std::int16_t dateiwert = 0;  // its value in the file
 };
 
 // Reads the counts and, when all agree, exactly `werte.size()` values from `quelle`.

@@ -8,7 +8,8 @@ struct Befehl {
   void (*operation)();
 };
 
-inline constexpr const char* kMenueVoll = "\nlernen ausfuehren zeigen veraendern speichern einlesen beenden:\n";
+inline constexpr const char* kMenueVoll =
+    "\nlernen ausfuehren zeigen veraendern speichern einlesen beenden:\n";
 inline constexpr const char* kMenueKurz = "\nlernen ausfuehren veraendern beenden:\n";
 
 // Runs `veraendern` once, then prints the menu, drops what is left of the typed line when reading from

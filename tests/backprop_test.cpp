@@ -1,12 +1,13 @@
 // The numeric core of the backpropagation programs: region function, grid, transfer function and the
 // properties of a learning cycle that follow from the rule itself.
+#include "backprop.h"
+
 #include <gtest/gtest.h>
 
 #include <cfloat>
 #include <cmath>
 #include <string>
 
-#include "backprop.h"
 #include "gitter.h"
 
 namespace {
@@ -15,9 +16,9 @@ TEST(Zielfunktion, AnGitterpunkten) {
   struct {
     float x1, x2, ziel;
   } const faelle[] = {
-      {0, 0, 0},   {0.5f, 0.25f, 0}, {0.5f, 0.5f, 1},   {0.75f, 0, 1},    {1, 0, 1},
-      {0, 1, 1},   {0.75f, 0.75f, 0}, {0.5f, 1, 0},     {1, 1, 0},        {0.5f, 0.26f, 1},
-      {0.51f, 0, 1}, {1, 0.5f, 0},    {0.25f, 0.25f, 0}, {0.25f, 0.5f, 1},
+      {0, 0, 0},     {0.5f, 0.25f, 0},  {0.5f, 0.5f, 1},   {0.75f, 0, 1},    {1, 0, 1},
+      {0, 1, 1},     {0.75f, 0.75f, 0}, {0.5f, 1, 0},      {1, 1, 0},        {0.5f, 0.26f, 1},
+      {0.51f, 0, 1}, {1, 0.5f, 0},      {0.25f, 0.25f, 0}, {0.25f, 0.5f, 1},
   };
   for (const auto& f : faelle) EXPECT_EQ(zielfunktion(f.x1, f.x2), f.ziel) << f.x1 << ", " << f.x2;
 }
@@ -67,7 +68,7 @@ TEST(Transferfunktion, SaettigungOhneNaN) {
   struct {
     float beta, u, h, a;
   } const faelle[] = {
-      {1, -1000, 0, 0}, {1, 1000, 1, 0}, {FLT_MAX, -FLT_MAX, 0, 0}, {FLT_MAX, FLT_MAX, 1, 0},
+      {1, -1000, 0, 0}, {1, 1000, 1, 0},  {FLT_MAX, -FLT_MAX, 0, 0}, {FLT_MAX, FLT_MAX, 1, 0},
       {-2, 500, 0, 0},  {-2, -500, 1, 0}, {1e-3f, -1e6f, 0, 0},      {0.5f, 1e20f, 1, 0},
   };
   for (const auto& f : faelle) {
@@ -90,7 +91,8 @@ TEST(Transferfunktion, AbleitungStimmtMitDifferenzenquotient) {
   for (float beta : {0.5f, 1.0f, 3.0f}) {
     for (float u : {-2.0f, -0.5f, 0.25f, 1.5f}) {
       double d = 1e-3;
-      double quotient = (double(transferfunktion(beta, float(u + d))) - transferfunktion(beta, float(u - d))) / (2 * d);
+      double quotient =
+          (double(transferfunktion(beta, float(u + d))) - transferfunktion(beta, float(u - d))) / (2 * d);
       EXPECT_NEAR(ableitung(beta, u), quotient, 1e-3) << beta << ", " << u;
     }
   }

@@ -84,18 +84,12 @@ struct ReellFall {
 
 TEST(Konsole, ReellWieStrtof) {
   const ReellFall faelle[] = {
-      {"0.1\n", true, 0.1f, "\n"},
-      {" -2.5e-3 x", true, -2.5e-3f, " x"},
-      {"1e3x", true, 1000.0f, "x"},
-      {"1e", true, 1.0f, "e"},
-      {"7.", true, 7.0f, ""},
-      {".5", true, 0.5f, ""},
-      {"0x1p-2", true, 0.25f, ""},
-      {"3.4e39", true, INFINITY, ""},
-      {"-inf", true, -INFINITY, ""},
-      {"1e-50", true, 0.0f, ""},
-      {"abc", false, 9.0f, "abc"},
-      {"-", false, 9.0f, "-"},
+      {"0.1\n", true, 0.1f, "\n"},   {" -2.5e-3 x", true, -2.5e-3f, " x"},
+      {"1e3x", true, 1000.0f, "x"},  {"1e", true, 1.0f, "e"},
+      {"7.", true, 7.0f, ""},        {".5", true, 0.5f, ""},
+      {"0x1p-2", true, 0.25f, ""},   {"3.4e39", true, INFINITY, ""},
+      {"-inf", true, -INFINITY, ""}, {"1e-50", true, 0.0f, ""},
+      {"abc", false, 9.0f, "abc"},   {"-", false, 9.0f, "-"},
       {"", false, 9.0f, ""},
   };
   for (const ReellFall& fall : faelle) {
@@ -168,7 +162,10 @@ TEST(Konsole, AusPipeWirdNichtsVerworfen) {
 TEST(Konsole, TextdateiOhneWagenruecklaufUndEndeBeiStrgZ) {
   Quelle crlf("1\r\n2\r\n", true);
   EXPECT_EQ(crlf.rest(), "1\n2\n");
-  Quelle strg_z("1\n\x1a" "2\n", true);
+  Quelle strg_z(
+      "1\n\x1a"
+      "2\n",
+      true);
   std::int16_t a = 0, b = 0;
   EXPECT_TRUE((*strg_z).lies_d(a));
   EXPECT_FALSE((*strg_z).lies_d(b));

@@ -38,6 +38,8 @@ struct Fall {
   std::string name() const { return programm + "_" + basis.filename().string(); }
 };
 
+void PrintTo(const Fall& fall, std::ostream* aus) { *aus << fall.name(); }
+
 std::vector<Fall> alle_faelle() {
   std::vector<Fall> faelle;
   for (const auto& ordner : fs::directory_iterator(TRANSKRIPTE)) {
@@ -168,8 +170,8 @@ TEST_P(Transkript, LaeuftWieErwartet) {
   fs::create_directories(arbeitsordner);
   if (fs::exists(dateien)) fs::copy(dateien, arbeitsordner, fs::copy_options::recursive);
 
-  Lauf lauf = starten(fs::path(PROGRAMME) / fall.programm, fall.basis.string() + ".ein", arbeitsordner,
-                      dateigroesse);
+  Lauf lauf =
+      starten(fs::path(PROGRAMME) / fall.programm, fall.basis.string() + ".ein", arbeitsordner, dateigroesse);
 
   EXPECT_FALSE(lauf.zeit_ueberschritten) << "the program did not end within 60 s";
   EXPECT_EQ(lauf.status, 0);
