@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "dialog.h"
 #include "gewichtsdatei.h"
 
 // The exponential, saturated so that it never overflows: the largest double from 709.7822265625 on,
@@ -176,11 +177,7 @@ void lernzyklen(N& netz) {
 // Recall: reads x_ein, computes and prints y_aus.
 template <class N>
 void netz_ausfuehren(N& netz) {
-  std::printf("\n");
-  for (int i = 1; i <= netz.n; ++i) {
-    std::printf("x[%1d] = ? ", i);
-    konsole().lies_f(netz.x_ein[i]);
-  }
+  vektor_lesen("x", netz.x_ein, netz.n);
   for (int j = 1; j <= netz.m; ++j) {
     netz.y_aus[j] = 0;
     for (int p = 1; p <= netz.q; ++p) {

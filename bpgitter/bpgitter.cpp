@@ -4,6 +4,7 @@
 
 #include "backprop.h"
 #include "console.h"
+#include "dialog.h"
 #include "gitter.h"
 #include "menu.h"
 

@@ -146,19 +146,6 @@ bool dateiname_lesen(std::string& name) {
   return true;
 }
 
-void frage_bereich(const char* frage, const char* name, std::int16_t& wert, int min, int max) {
-  for (;;) {
-    std::fputs(frage, stdout);
-    std::int16_t alt = wert;
-    konsole().lies_d(wert);
-    if (wert >= min && wert <= max) return;
-    wert = alt;
-    std::printf("\nFehler! %s muss zwischen %d und %d liegen.\n", name, min, max);
-    if (konsole().ist_zu_ende()) programm_beenden();
-    konsole().zeile_verwerfen();
-  }
-}
-
 void programm_beenden() {
   std::fflush(stdout);
   std::exit(0);

@@ -59,10 +59,5 @@ Eingabe& konsole();
 // never shortened, since a shortened name would be another file. False when there is no usable name.
 bool dateiname_lesen(std::string& name);
 
-// Asks for a "%d" value until it lies in [min, max]. A value outside is refused with a message naming
-// the range, the rest of its line is dropped and the question is asked again. At end of input the
-// program ends with status 0, since nobody is left to answer.
-void frage_bereich(const char* frage, const char* name, std::int16_t& wert, int min, int max);
-
 // Ends the program with status 0 after flushing what has been printed.
 [[noreturn]] void programm_beenden();

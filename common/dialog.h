@@ -1,0 +1,18 @@
+// Dialog pieces the programs share: checked dimension questions and the vector and association prompts.
+#pragma once
+
+#include <cstdint>
+
+// Asks for a "%d" value until it lies in [min, max]. A value outside is refused with a message naming
+// the range, the rest of its line is dropped and the question is asked again. A failed conversion keeps
+// the previous value, which is then checked like a typed one. At end of input the program ends with
+// status 0, since nobody is left to answer.
+void frage_bereich(const char* frage, const char* name, std::int16_t& wert, int min, int max);
+
+// Prints "\n", then asks "NAME[i] = ? " for i = 1..anzahl and reads v[i].
+void vektor_lesen(const char* name, float* v, int anzahl);
+void vektor_lesen(const char* name, std::int16_t* v, int anzahl);
+
+// The training associations, asked anew at every lernen: for mu = 1..t the inputs x[i][mu] and the
+// targets y[j][mu], each group after a "\n", with prompts "x[i][ mu] = ? ".
+void assoziationen_lesen(float (*x)[100], float (*y)[100], int n, int m, int t);

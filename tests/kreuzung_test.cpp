@@ -1,0 +1,121 @@
+// Weight files pass between sibling programs: one program saves, another loads the same file and shows
+// the same weights.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "lauf.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Kreuzung {
+  const char* name;
+  const char* sender;
+  const char* eingabe_sender;  // saves to gew.txt
+  const char* empfaenger;
+  const char* eingabe_empfaenger;  // loads gew.txt and shows the weights
+  const char* erwartet;            // what the receiver must show
+};
+
+// AND learned by perzeptron: w = (2, 1), theta = 3.
+constexpr const char* kUndGespeichert = "2\n1\n4\n100\nl\n0 0 0\n0 1 0\n1 0 0\n1 1 1\ns gew.txt\nb\n";
+// One perceptron step: w = (-1, -1), theta = 1.
+constexpr const char* kSchrittGespeichert = "2\n1\nl 1 1 0\ns gew.txt\nb\n";
+// Hebb with x = (1, 2), y = 3: w = (3, 6), theta = 0.
+constexpr const char* kHebbGespeichert = "2\n1\nl 1 2 3\ns gew.txt\nb\n";
+constexpr const char* kEinschichtLaden = "2\n1\ne gew.txt\nz\nb\n";
+constexpr const char* kPerzeptronLaden = "2\n1\n4\n100\ne gew.txt\nz\nb\n";
+
+constexpr const char* kUndZeilen = "w[1][1]=    2.00   w[2][1]=    1.00   \n";
+constexpr const char* kSchrittZeilen = "w[1][1]=   -1.00   w[2][1]=   -1.00   \n";
+constexpr const char* kHebbZeilen = "w[1][1]=    3.00   w[2][1]=    6.00   \n";
+
+// Backpropagation with n = 2, q = 2, m = 1, trained 5 cycles on the 3 x 3 grid (bpgitter) or on four
+// typed associations (bpassoz).
+constexpr const char* kGitterGespeichert = "2\n3\n1\n0.5\n5\n0\nl\ns gew.txt\nb\n";
+constexpr const char* kGitterLaden = "2\n3\n1\n0.5\n5\n0\ne gew.txt\nz\nb\n";
+constexpr const char* kGitterZeilen =
+    "w[1][1]= -0.8241   w[2][1]= -0.3536   \nw[1][2]= -0.8241   w[2][2]= -0.3536   \n";
+constexpr const char* kAssozGespeichert =
+    "2\n2\n1\n4\n1\n0.5\n5\n0\nl\n0 0 0\n0 1 1\n1 0 1\n1 1 0\ns gew.txt\nb\n";
+constexpr const char* kAssozLaden = "2\n2\n1\n4\n1\n0.5\n5\n0\ne gew.txt\nz\nb\n";
+
+const Kreuzung kKreuzungen[] = {
+    {"perzeptron_nach_perzeptron1", "perzeptron", kUndGespeichert, "perzeptron1", kEinschichtLaden,
+     kUndZeilen},
+    {"perzeptron_nach_linassoz", "perzeptron", kUndGespeichert, "linassoz", kEinschichtLaden, kUndZeilen},
+    {"perzeptron1_nach_perzeptron", "perzeptron1", kSchrittGespeichert, "perzeptron", kPerzeptronLaden,
+     kSchrittZeilen},
+    {"perzeptron1_nach_linassoz", "perzeptron1", kSchrittGespeichert, "linassoz", kEinschichtLaden,
+     kSchrittZeilen},
+    {"linassoz_nach_perzeptron", "linassoz", kHebbGespeichert, "perzeptron", kPerzeptronLaden, kHebbZeilen},
+    {"linassoz_nach_perzeptron1", "linassoz", kHebbGespeichert, "perzeptron1", kEinschichtLaden, kHebbZeilen},
+    {"bpgitter_nach_bpassoz", "bpgitter", kGitterGespeichert, "bpassoz", kAssozLaden, kGitterZeilen},
+};
+
+class Gewichtskreuzung : public testing::TestWithParam<Kreuzung> {};
+
+void PrintTo(const Kreuzung& k, std::ostream* aus) { *aus << k.name; }
+
+Lauf laufen(const fs::path& ordner, const std::string& programm, const std::string& eingabe) {
+  fs::path datei = ordner / (programm + ".ein");
+  std::ofstream(datei, std::ios::binary) << eingabe;
+  return starten(fs::path(PROGRAMME) / programm, datei, ordner);
+}
+
+TEST_P(Gewichtskreuzung, EmpfaengerZeigtDieGespeichertenGewichte) {
+  const Kreuzung& k = GetParam();
+  fs::path ordner = fs::path(testing::TempDir()) / (std::string("kreuzung_") + k.name);
+  fs::remove_all(ordner);
+  fs::create_directories(ordner);
+
+  Lauf sender = laufen(ordner, k.sender, k.eingabe_sender);
+  ASSERT_EQ(sender.status, 0);
+  ASSERT_TRUE(fs::exists(ordner / "gew.txt"));
+  Lauf empfaenger = laufen(ordner, k.empfaenger, k.eingabe_empfaenger);
+  EXPECT_EQ(empfaenger.status, 0);
+  EXPECT_EQ(empfaenger.ausgabe.find("Fehler!"), std::string::npos) << empfaenger.ausgabe;
+  EXPECT_NE(empfaenger.ausgabe.find(k.erwartet), std::string::npos) << empfaenger.ausgabe;
+  fs::remove_all(ordner);
+}
+
+INSTANTIATE_TEST_SUITE_P(Geschwister, Gewichtskreuzung, testing::ValuesIn(kKreuzungen),
+                         [](const testing::TestParamInfo<Kreuzung>& info) {
+                           return std::string(info.param.name);
+                         });
+
+// bpassoz's file loads in bpgitter and shows the weights bpassoz learned: compare both displays.
+TEST(Gewichtskreuzung, BpassozNachBpgitter) {
+  fs::path ordner = fs::path(testing::TempDir()) / "kreuzung_bpassoz_nach_bpgitter";
+  fs::remove_all(ordner);
+  fs::create_directories(ordner);
+  std::string speichern_und_zeigen = kAssozGespeichert;
+  speichern_und_zeigen.insert(speichern_und_zeigen.size() - 2, "z\n");
+  Lauf sender = laufen(ordner, "bpassoz", speichern_und_zeigen);
+  ASSERT_EQ(sender.status, 0);
+  Lauf empfaenger = laufen(ordner, "bpgitter", kGitterLaden);
+  EXPECT_EQ(empfaenger.ausgabe.find("Fehler!"), std::string::npos) << empfaenger.ausgabe;
+  // The value lines of the last display, without its headings (which carry the cycle count).
+  auto gewichtszeilen = [](const std::string& text) {
+    std::istringstream zeilen(text.substr(text.rfind("Die Gewichte w[i][p]")));
+    std::string werte;
+    for (std::string zeile; std::getline(zeilen, zeile);) {
+      if (zeile.starts_with("w[") || zeile.starts_with("theta[") || zeile.starts_with("g["))
+        werte += zeile + "\n";
+    }
+    return werte;
+  };
+  std::string gesendet = gewichtszeilen(sender.ausgabe);
+  EXPECT_NE(gesendet.find("g[2][1]="), std::string::npos);
+  // bpassoz shows the weights as learned, bpgitter as read back with six decimals; at four decimals
+  // in the display they agree.
+  EXPECT_EQ(gewichtszeilen(empfaenger.ausgabe), gesendet);
+  fs::remove_all(ordner);
+}
+
+}  // namespace
