@@ -1,5 +1,7 @@
 #include "console.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -144,6 +146,16 @@ bool dateiname_lesen(std::string& name) {
   }
   name = wort;
   return true;
+}
+
+int datei_oeffnen(const std::string& name) {
+  int fd = open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  struct stat st;
+  if (fd >= 0 && (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode))) {
+    close(fd);
+    fd = -1;
+  }
+  return fd;
 }
 
 void programm_beenden() {

@@ -59,5 +59,8 @@ Eingabe& konsole();
 // never shortened, since a shortened name would be another file. False when there is no usable name.
 bool dateiname_lesen(std::string& name);
 
+// Opens the named file for reading; -1 when it cannot be opened or is a directory.
+int datei_oeffnen(const std::string& name);
+
 // Ends the program with status 0 after flushing what has been printed.
 [[noreturn]] void programm_beenden();

@@ -1,6 +1,5 @@
 #include "gewichtsdatei.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -141,12 +140,7 @@ bool gewichte_einlesen(const Gewichtsdatei<T>& datei) {
   std::fputs(datei.prompt, stdout);
   std::string name;
   if (!dateiname_lesen(name)) return false;
-  int fd = open(name.c_str(), O_RDONLY | O_CLOEXEC);
-  struct stat st;
-  if (fd >= 0 && (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode))) {
-    close(fd);
-    fd = -1;
-  }
+  int fd = datei_oeffnen(name);
   if (fd < 0) {
     std::printf("\nFehler! Die Datei %s kann nicht geoeffnet werden.\n", name.c_str());
     return false;

@@ -45,7 +45,19 @@ constexpr const char* kAssozGespeichert =
     "2\n2\n1\n4\n1\n0.5\n5\n0\nl\n0 0 0\n0 1 1\n1 0 1\n1 1 0\ns gew.txt\nb\n";
 constexpr const char* kAssozLaden = "2\n2\n1\n4\n1\n0.5\n5\n0\ne gew.txt\nz\nb\n";
 
+// Both memories with 2 input and 3 output units, after storing x = (1, -1), y = (1, -1, 1); bildbam
+// takes the pair from the image files a.txt and b.txt that every working folder holds.
+constexpr const char* kBamGespeichert = "2\n3\nl 1 -1 1 -1 1\ns gew.txt\nb\n";
+constexpr const char* kBamLaden = "2\n3\ne gew.txt\nz\nb\n";
+constexpr const char* kBamZeilen =
+    "w[1][1]=  1 w[2][1]= -1 \nw[1][2]= -1 w[2][2]=  1 \nw[1][3]=  1 w[2][3]= -1 \n";
+constexpr const char* kBildbamGespeichert = "1\n2\n1\n3\nl\na.txt\nb.txt\ns gew.txt\nb\n";
+constexpr const char* kBildbamLaden = "1\n2\n1\n3\ne gew.txt\nz\nb\n";
+constexpr const char* kBildbamZeilen = " 1 -1 \n-1  1 \n 1 -1 \n";
+
 const Kreuzung kKreuzungen[] = {
+    {"bam_nach_bildbam", "bam", kBamGespeichert, "bildbam", kBildbamLaden, kBildbamZeilen},
+    {"bildbam_nach_bam", "bildbam", kBildbamGespeichert, "bam", kBamLaden, kBamZeilen},
     {"perzeptron_nach_perzeptron1", "perzeptron", kUndGespeichert, "perzeptron1", kEinschichtLaden,
      kUndZeilen},
     {"perzeptron_nach_linassoz", "perzeptron", kUndGespeichert, "linassoz", kEinschichtLaden, kUndZeilen},
@@ -73,6 +85,8 @@ TEST_P(Gewichtskreuzung, EmpfaengerZeigtDieGespeichertenGewichte) {
   fs::path ordner = fs::path(testing::TempDir()) / (std::string("kreuzung_") + k.name);
   fs::remove_all(ordner);
   fs::create_directories(ordner);
+  std::ofstream(ordner / "a.txt") << "2\n1\nX.\n";
+  std::ofstream(ordner / "b.txt") << "3\n1\nX.X\n";
 
   Lauf sender = laufen(ordner, k.sender, k.eingabe_sender);
   ASSERT_EQ(sender.status, 0);
