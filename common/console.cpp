@@ -148,7 +148,17 @@ bool dateiname_lesen(std::string& name) {
   return true;
 }
 
+bool pfad_erlaubt(const std::string& name) {
+#ifdef NN_SANDKASTEN
+  return name.find('/') == std::string::npos;
+#else
+  (void)name;
+  return true;
+#endif
+}
+
 int datei_oeffnen(const std::string& name) {
+  if (!pfad_erlaubt(name)) return -1;
   int fd = open(name.c_str(), O_RDONLY | O_CLOEXEC);
   struct stat st;
   if (fd >= 0 && (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode))) {

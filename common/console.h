@@ -59,6 +59,10 @@ Eingabe& konsole();
 // never shortened, since a shortened name would be another file. False when there is no usable name.
 bool dateiname_lesen(std::string& name);
 
+// Whether a typed file name may be used. Always, except in fuzzing builds, which keep every file in the
+// working folder.
+bool pfad_erlaubt(const std::string& name);
+
 // Opens the named file for reading; -1 when it cannot be opened or is a directory.
 int datei_oeffnen(const std::string& name);
 

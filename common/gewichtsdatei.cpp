@@ -78,6 +78,7 @@ Ladebefund gewichte_lesen(Eingabe& quelle, std::span<const Zaehler> zaehler, std
 
 template <class T>
 bool gewichte_schreiben(const std::string& name, std::span<const Zaehler> zaehler, std::span<const T> werte) {
+  if (!pfad_erlaubt(name)) return false;
   std::string ziel = ziel_von(name);
   struct stat st;
   bool vorhanden = stat(ziel.c_str(), &st) == 0;

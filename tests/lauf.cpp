@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <sstream>
@@ -76,4 +77,29 @@ Lauf starten(const fs::path& programm, const fs::path& eingabe, const fs::path& 
   close(fehler[0]);
   lauf.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   return lauf;
+}
+
+void PrintTo(const Fall& fall, std::ostream* aus) { *aus << fall.name(); }
+
+std::vector<Fall> alle_faelle() {
+  std::vector<Fall> faelle;
+  for (const auto& ordner : fs::directory_iterator(TRANSKRIPTE)) {
+    if (!ordner.is_directory()) continue;
+    for (const auto& datei : fs::directory_iterator(ordner.path())) {
+      if (datei.path().extension() != ".ein") continue;
+      fs::path basis = datei.path();
+      basis.replace_extension();
+      faelle.push_back({ordner.path().filename().string(), basis});
+    }
+  }
+  std::sort(faelle.begin(), faelle.end(), [](const Fall& a, const Fall& b) { return a.name() < b.name(); });
+  return faelle;
+}
+
+fs::path arbeitsordner_anlegen(const Fall& fall, const std::string& name) {
+  fs::path ordner = fs::path(testing::TempDir()) / name;
+  fs::remove_all(ordner);
+  fs::create_directories(ordner);
+  if (fs::exists(fall.dateien())) fs::copy(fall.dateien(), ordner, fs::copy_options::recursive);
+  return ordner;
 }

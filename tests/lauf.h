@@ -2,7 +2,9 @@
 #pragma once
 
 #include <filesystem>
+#include <ostream>
 #include <string>
+#include <vector>
 
 struct Lauf {
   std::string ausgabe;
@@ -17,3 +19,18 @@ Lauf starten(const std::filesystem::path& programm, const std::filesystem::path&
              const std::filesystem::path& arbeitsordner, long dateigroesse = -1);
 
 std::string lies_datei(const std::filesystem::path& pfad);
+
+// A transcript case: tests/transkripte/PROGRAMM/FALL.ein with FALL.aus and its optional companions.
+struct Fall {
+  std::string programm;
+  std::filesystem::path basis;  // FALL without extension
+  std::string name() const { return programm + "_" + basis.filename().string(); }
+  std::filesystem::path eingabe() const { return basis.string() + ".ein"; }
+  std::filesystem::path dateien() const { return basis.string() + ".dateien"; }
+};
+void PrintTo(const Fall& fall, std::ostream* aus);
+
+std::vector<Fall> alle_faelle();
+
+// A fresh working folder under the test's temporary directory holding the case's files.
+std::filesystem::path arbeitsordner_anlegen(const Fall& fall, const std::string& name);

@@ -26,29 +26,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Fall {
-  std::string programm;
-  fs::path basis;  // FALL without extension
-  std::string name() const { return programm + "_" + basis.filename().string(); }
-};
-
-void PrintTo(const Fall& fall, std::ostream* aus) { *aus << fall.name(); }
-
-std::vector<Fall> alle_faelle() {
-  std::vector<Fall> faelle;
-  for (const auto& ordner : fs::directory_iterator(TRANSKRIPTE)) {
-    if (!ordner.is_directory()) continue;
-    for (const auto& datei : fs::directory_iterator(ordner.path())) {
-      if (datei.path().extension() != ".ein") continue;
-      fs::path basis = datei.path();
-      basis.replace_extension();
-      faelle.push_back({ordner.path().filename().string(), basis});
-    }
-  }
-  std::sort(faelle.begin(), faelle.end(), [](const Fall& a, const Fall& b) { return a.name() < b.name(); });
-  return faelle;
-}
-
 std::map<std::string, std::string> ordnerinhalt(const fs::path& ordner) {
   std::map<std::string, std::string> inhalt;
   if (!fs::exists(ordner)) return inhalt;
@@ -80,7 +57,7 @@ class Transkript : public testing::TestWithParam<Fall> {};
 
 TEST_P(Transkript, LaeuftWieErwartet) {
   const Fall& fall = GetParam();
-  fs::path dateien = fall.basis.string() + ".dateien";
+  fs::path dateien = fall.dateien();
   fs::path danach = fall.basis.string() + ".danach";
   fs::path optionen = fall.basis.string() + ".optionen";
 
@@ -92,10 +69,7 @@ TEST_P(Transkript, LaeuftWieErwartet) {
     }
   }
 
-  fs::path arbeitsordner = fs::path(testing::TempDir()) / ("transkript_" + fall.name());
-  fs::remove_all(arbeitsordner);
-  fs::create_directories(arbeitsordner);
-  if (fs::exists(dateien)) fs::copy(dateien, arbeitsordner, fs::copy_options::recursive);
+  fs::path arbeitsordner = arbeitsordner_anlegen(fall, "transkript_" + fall.name());
 
   Lauf lauf =
       starten(fs::path(PROGRAMME) / fall.programm, fall.basis.string() + ".ein", arbeitsordner, dateigroesse);

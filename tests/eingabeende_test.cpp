@@ -1,0 +1,49 @@
+// End of input anywhere: every transcript's input, cut at every line end and at a sample of byte
+// positions, must let its program end by itself with status 0 and nothing on standard error.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+
+#include "lauf.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Where the input is cut: after every line end, and at about a dozen byte positions spread over it.
+std::set<std::size_t> schnittstellen(const std::string& eingabe) {
+  std::set<std::size_t> stellen = {0};
+  for (std::size_t k = 0; k < eingabe.size(); ++k) {
+    if (eingabe[k] == '\n') stellen.insert(k + 1);
+  }
+  for (std::size_t k = 1; k <= 12; ++k) stellen.insert(eingabe.size() * k / 13 + k % 3);
+  std::erase_if(stellen, [&](std::size_t s) { return s >= eingabe.size(); });
+  return stellen;
+}
+
+class Eingabeende : public testing::TestWithParam<Fall> {};
+
+TEST_P(Eingabeende, ProgrammEndetMitStatusNull) {
+  const Fall& fall = GetParam();
+  const std::string eingabe = lies_datei(fall.eingabe());
+  for (std::size_t stelle : schnittstellen(eingabe)) {
+    fs::path ordner = arbeitsordner_anlegen(fall, "ende_" + fall.name());
+    fs::path gekuerzt = ordner.parent_path() / ("ende_" + fall.name() + ".ein");
+    std::ofstream(gekuerzt, std::ios::binary) << eingabe.substr(0, stelle);
+    Lauf lauf = starten(fs::path(PROGRAMME) / fall.programm, gekuerzt, ordner);
+    EXPECT_FALSE(lauf.zeit_ueberschritten) << "cut after byte " << stelle;
+    EXPECT_EQ(lauf.status, 0) << "cut after byte " << stelle;
+    EXPECT_EQ(lauf.fehlerausgabe, "") << "cut after byte " << stelle;
+    if (HasFailure()) return;
+    fs::remove_all(ordner);
+    fs::remove(gekuerzt);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Programme, Eingabeende, testing::ValuesIn(alle_faelle()),
+                         [](const testing::TestParamInfo<Fall>& info) { return info.param.name(); });
+
+}  // namespace
