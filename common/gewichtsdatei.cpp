@@ -1,8 +1,10 @@
 #include "gewichtsdatei.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -12,18 +14,29 @@ namespace {
 bool lies_wert(Eingabe& quelle, float& wert) { return quelle.lies_f(wert); }
 bool lies_wert(Eingabe& quelle, std::int16_t& wert) { return quelle.lies_d(wert); }
 
-bool schreibe_wert(std::FILE* datei, float wert) { return std::fprintf(datei, "%f\n", wert) > 0; }
-bool schreibe_wert(std::FILE* datei, std::int16_t wert) { return std::fprintf(datei, "%d\n", wert) > 0; }
+// Appends one printf-formatted line; "%f" of a large float can be long, so the length is asked first.
+void anhaengen(std::string& text, const char* format, auto wert) {
+  int laenge = std::snprintf(nullptr, 0, format, wert);
+  if (laenge <= 0) return;
+  std::size_t alt = text.size();
+  text.resize(alt + std::size_t(laenge) + 1);
+  std::snprintf(text.data() + alt, std::size_t(laenge) + 1, format, wert);
+  text.resize(alt + std::size_t(laenge));
+}
 
-template <class T>
-bool alles_schreiben(std::FILE* datei, std::span<const Zaehler> zaehler, std::span<const T> werte) {
-  for (const Zaehler& z : zaehler) {
-    if (std::fprintf(datei, "%d\n", z.wert) < 0) return false;
+void wert_anhaengen(std::string& text, float wert) { anhaengen(text, "%f\n", double(wert)); }
+void wert_anhaengen(std::string& text, std::int16_t wert) { anhaengen(text, "%d\n", int(wert)); }
+
+// Writes all of `text` to `fd`.
+bool alles_schreiben(int fd, const std::string& text) {
+  std::size_t geschrieben = 0;
+  while (geschrieben < text.size()) {
+    ssize_t n = write(fd, text.data() + geschrieben, text.size() - geschrieben);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    geschrieben += std::size_t(n);
   }
-  for (T wert : werte) {
-    if (!schreibe_wert(datei, wert)) return false;
-  }
-  return std::fflush(datei) == 0;
+  return true;
 }
 
 // The file a name stands for: through a symbolic link to its target, so that replacing the file keeps
@@ -44,11 +57,11 @@ mode_t neue_dateirechte() {
 }
 
 // Devices and pipes cannot be replaced; they are written in place.
-bool an_ort_schreiben(const std::string& name, std::span<const Zaehler> zaehler, auto werte) {
-  std::FILE* datei = std::fopen(name.c_str(), "w");
-  if (datei == nullptr) return false;
-  bool gut = alles_schreiben(datei, zaehler, werte);
-  return std::fclose(datei) == 0 && gut;
+bool an_ort_schreiben(const std::string& name, const std::string& text) {
+  int fd = open(name.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool gut = alles_schreiben(fd, text);
+  return close(fd) == 0 && gut;
 }
 
 }  // namespace
@@ -77,25 +90,29 @@ Ladebefund gewichte_lesen(Eingabe& quelle, std::span<const Zaehler> zaehler, std
 }
 
 template <class T>
+std::string gewichte_text(std::span<const Zaehler> zaehler, std::span<const T> werte) {
+  std::string text;
+  for (const Zaehler& z : zaehler) anhaengen(text, "%d\n", int(z.wert));
+  for (T wert : werte) wert_anhaengen(text, wert);
+  return text;
+}
+
+template <class T>
 bool gewichte_schreiben(const std::string& name, std::span<const Zaehler> zaehler, std::span<const T> werte) {
   if (!pfad_erlaubt(name)) return false;
+  const std::string text = gewichte_text(zaehler, werte);
   std::string ziel = ziel_von(name);
   struct stat st;
   bool vorhanden = stat(ziel.c_str(), &st) == 0;
-  if (vorhanden && !S_ISREG(st.st_mode)) return an_ort_schreiben(ziel, zaehler, werte);
+  if (vorhanden && !S_ISREG(st.st_mode)) return an_ort_schreiben(ziel, text);
 
+  // Beside the old file, so that the rename below replaces it in one step.
   std::string vorlage = ziel + ".XXXXXX";
   int fd = mkstemp(vorlage.data());
   if (fd < 0) return false;
   bool gut = fchmod(fd, vorhanden ? (st.st_mode & 07777) : neue_dateirechte()) == 0;
-  std::FILE* datei = fdopen(fd, "w");
-  if (datei == nullptr) {
-    close(fd);
-    unlink(vorlage.c_str());
-    return false;
-  }
-  gut = gut && alles_schreiben(datei, zaehler, werte) && fsync(fd) == 0;
-  gut = std::fclose(datei) == 0 && gut;
+  gut = gut && alles_schreiben(fd, text) && fsync(fd) == 0;
+  gut = close(fd) == 0 && gut;
   gut = gut && std::rename(vorlage.c_str(), ziel.c_str()) == 0;
   if (!gut) unlink(vorlage.c_str());
   return gut;
@@ -177,6 +194,7 @@ bool gewichte_einlesen(const Gewichtsdatei<T>& datei) {
   template bool gewichte_einlesen<T>(const Gewichtsdatei<T>&);                                           \
   template Ladebefund gewichte_lesen<T>(Eingabe&, std::span<const Zaehler>, std::span<T>);               \
   template bool gewichte_schreiben<T>(const std::string&, std::span<const Zaehler>, std::span<const T>); \
+  template std::string gewichte_text<T>(std::span<const Zaehler>, std::span<const T>);                   \
   template std::vector<T> werte_sammeln<T>(std::span<const Zellen<T>>);                                  \
   template void werte_verteilen<T>(std::span<const Zellen<T>>, std::span<const T>);
 

@@ -62,6 +62,10 @@ Ladebefund gewichte_lesen(Eingabe& quelle, std::span<const Zaehler> zaehler, std
 
 // Writes a complete file to `name`; false when it could not be created or completely written, in which
 // case a file of that name keeps its old contents.
+// The file's text: every count with "%d", every value with "%f" (reals) or "%d" (integers), one a line.
+template <class T>
+std::string gewichte_text(std::span<const Zaehler> zaehler, std::span<const T> werte);
+
 template <class T>
 bool gewichte_schreiben(const std::string& name, std::span<const Zaehler> zaehler, std::span<const T> werte);
 
