@@ -13,11 +13,9 @@ float transferfunktion(float beta, float u) {
 }
 
 float ableitung(float beta, float u) {
-  // Three evaluations of the same exponential give the same bits; it is taken once.
-  const double e = exp_begrenzt(-(double(beta) * double(u)));
-  const double zaehler = e * double(beta);
-  const double faktor1 = e + 1.0;
-  const double faktor2 = e + 1.0;
+  const double zaehler = exp_begrenzt(-(double(beta) * double(u))) * double(beta);
+  const double faktor1 = exp_begrenzt(-(double(beta) * double(u))) + 1.0;
+  const double faktor2 = exp_begrenzt(-(double(beta) * double(u))) + 1.0;
   const double quotient = zaehler / (faktor2 * faktor1);
   return std::isnan(quotient) ? 0.0f : float(quotient);
 }

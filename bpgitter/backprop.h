@@ -8,6 +8,7 @@
 // term. The casts below spell this out, since float * float would be evaluated in float.
 #pragma once
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -22,8 +23,16 @@ double exp_begrenzt(double argument);
 // 1 / (1 + exp(-beta*u)), rounded to float.
 float transferfunktion(float beta, float u);
 // Its derivative beta*exp(-beta*u) / ((1 + exp(-beta*u))^2), rounded to float; 0 where the quotient of
-// two saturated exponentials is not a number.
+// two saturated exponentials is not a number. The exponential is evaluated three times, as written.
 float ableitung(float beta, float u);
+
+// Both at once from one evaluation of the exponential, which gives the same bits.
+inline void transfer_und_ableitung(float beta, float u, float& h, float& a) {
+  const double e = exp_begrenzt(-(double(beta) * double(u)));
+  h = float(1.0 / (1.0 + e));
+  const double quotient = (e * double(beta)) / ((e + 1.0) * (e + 1.0));
+  a = std::isnan(quotient) ? 0.0f : float(quotient);
+}
 
 // The network with its parameters and training data. NEURONEN sizes w, theta and g; EA sizes the first
 // index of x and y and the recall vectors; ASSOZ the association index.
@@ -84,9 +93,10 @@ float ausgabe(const N& netz, int j, const float* v, int schritt) {
   return o;
 }
 
-// One learning cycle: the online corrections for every association, in order.
+// One learning cycle step by step as described: the online corrections for every association, in order.
+// The programs learn with the Lernlauf below, which gives the same bits faster; this one is the measure.
 template <class N>
-void lernzyklus(N& netz) {
+void lernzyklus_wie_beschrieben(N& netz) {
   constexpr int K = sizeof(netz.theta) / sizeof(netz.theta[0]);
   float h[K], a[K], e[K], o[K];
   const double zwei_lambda = 2.0 * double(netz.lambda);
@@ -122,9 +132,9 @@ void lernzyklus(N& netz) {
   }
 }
 
-// The summed squared error over all associations with the weights as they stand.
+// The summed squared error over all associations with the weights as they stand, as described.
 template <class N>
-float fehler(const N& netz) {
+float fehler_wie_beschrieben(const N& netz) {
   float E = 0;
   const int schritt = sizeof(netz.x[0]) / sizeof(float);
   for (int mu = 1; mu <= netz.t; ++mu) {
@@ -137,6 +147,127 @@ float fehler(const N& netz) {
   return E;
 }
 
+// Learning cycles computed fast, with the same bits as the cycle as described.
+//
+// Hidden neurons whose incoming weights, threshold and outgoing weights are bit for bit the same compute
+// the same outputs and receive the same corrections, so they stay the same for ever. Each such class is
+// computed once; only the sums over all hidden neurons still add one term per neuron, in order, since
+// their rounding depends on it. After veraendern all q neurons form one class. The exponential is taken
+// once per neuron for both transferfunktion and ableitung, and the hidden outputs of the error pass once
+// per association rather than once per output.
+template <class N>
+class Lernlauf {
+ public:
+  explicit Lernlauf(N& netz) : netz_(netz) {
+    for (int p = 1; p <= netz.q; ++p) {
+      int c = 0;
+      while (c < klassen_ && !gleich(p, vertreter_[c])) ++c;
+      if (c == klassen_) {
+        vertreter_[klassen_++] = p;
+        for (int i = 1; i <= netz.n; ++i) w_[i][c] = netz.w[i][p];
+        theta_[c] = netz.theta[p];
+        for (int j = 1; j <= netz.m; ++j) g_[j][c] = netz.g[p][j];
+      }
+      klasse_[p] = c;
+    }
+  }
+
+  int klassen() const { return klassen_; }
+
+  // One learning cycle; the network then holds the corrected weights. Gives the error after the cycle.
+  float zyklus() {
+    for (int mu = 1; mu <= netz_.t; ++mu) korrigieren(mu);
+    zurueckschreiben();
+    return fehler();
+  }
+
+ private:
+  static constexpr int K = sizeof(N::theta) / sizeof(float);
+
+  bool gleich(int p, int v) const {
+    auto bits = [](float f) { return std::bit_cast<std::uint32_t>(f); };
+    for (int i = 1; i <= netz_.n; ++i)
+      if (bits(netz_.w[i][p]) != bits(netz_.w[i][v])) return false;
+    for (int j = 1; j <= netz_.m; ++j)
+      if (bits(netz_.g[p][j]) != bits(netz_.g[v][j])) return false;
+    return bits(netz_.theta[p]) == bits(netz_.theta[v]);
+  }
+
+  void eingabe_holen(int mu) {
+    for (int i = 1; i <= netz_.n; ++i) x_[i] = double(netz_.x[i][mu]);
+  }
+
+  float netzeingabe_minus_schwelle(int c) const {
+    float net = 0;
+    for (int i = 1; i <= netz_.n; ++i) net = float(double(net) + double(w_[i][c]) * x_[i]);
+    return float(double(net) - double(theta_[c]));
+  }
+
+  // Output j: the terms g[p][j]*h[p] of all q neurons added in order.
+  float ausgabe(int j) {
+    for (int c = 0; c < klassen_; ++c) gh_[c] = double(g_[j][c]) * double(h_[c]);
+    float o = 0;
+    for (int p = 1; p <= netz_.q; ++p) o = float(double(o) + gh_[klasse_[p]]);
+    return o;
+  }
+
+  void korrigieren(int mu) {
+    const double zwei_lambda = 2.0 * double(netz_.lambda);
+    eingabe_holen(mu);
+    for (int c = 0; c < klassen_; ++c)
+      transfer_und_ableitung(netz_.beta, netzeingabe_minus_schwelle(c), h_[c], a_[c]);
+    for (int j = 1; j <= netz_.m; ++j) o_[j] = ausgabe(j);
+    for (int c = 0; c < klassen_; ++c) {
+      float e = 0;
+      for (int j = 1; j <= netz_.m; ++j)
+        e = float(double(e) + (double(netz_.y[j][mu]) - double(o_[j])) * double(g_[j][c]));
+      e_[c] = e;
+    }
+    for (int j = 1; j <= netz_.m; ++j) {
+      const double d = (double(netz_.y[j][mu]) - double(o_[j])) * zwei_lambda;
+      for (int c = 0; c < klassen_; ++c) g_[j][c] = float(double(g_[j][c]) + d * double(h_[c]));
+    }
+    for (int c = 0; c < klassen_; ++c) {
+      const double f = (double(e_[c]) * zwei_lambda) * double(a_[c]);
+      for (int i = 1; i <= netz_.n; ++i) w_[i][c] = float(double(w_[i][c]) + f * x_[i]);
+      theta_[c] = float(double(theta_[c]) - f);
+    }
+  }
+
+  float fehler() {
+    float E = 0;
+    for (int mu = 1; mu <= netz_.t; ++mu) {
+      eingabe_holen(mu);
+      for (int c = 0; c < klassen_; ++c) h_[c] = transferfunktion(netz_.beta, netzeingabe_minus_schwelle(c));
+      for (int j = 1; j <= netz_.m; ++j) {
+        const double d = double(netz_.y[j][mu]) - double(ausgabe(j));
+        E = float(double(E) + d * d);
+      }
+    }
+    return E;
+  }
+
+  void zurueckschreiben() {
+    for (int p = 1; p <= netz_.q; ++p) {
+      const int c = klasse_[p];
+      for (int i = 1; i <= netz_.n; ++i) netz_.w[i][p] = w_[i][c];
+      netz_.theta[p] = theta_[c];
+      for (int j = 1; j <= netz_.m; ++j) netz_.g[p][j] = g_[j][c];
+    }
+  }
+
+  N& netz_;
+  int klassen_ = 0;
+  int klasse_[K] = {};     // class of hidden neuron p
+  int vertreter_[K] = {};  // first neuron of each class
+  float w_[K][K] = {};     // w_[i][c]: the class's weight from input i
+  float theta_[K] = {};
+  float g_[K][K] = {};  // g_[j][c]: the class's weight to output j
+  double x_[K] = {};    // the current association's input
+  float h_[K] = {}, a_[K] = {}, e_[K] = {}, o_[K] = {};
+  double gh_[K] = {};
+};
+
 // Learning cycles from the current weights until the error is below epsilon or s_max cycles have run,
 // with the progress reports in between. Learning also stops when the error is no longer finite: the
 // weights have left the range of floats and no further cycle can bring them back.
@@ -144,10 +275,10 @@ template <class N>
 void lernzyklen(N& netz) {
   netz.s = 0;
   const int intervall = netz.s_max / 100 >= 1 ? netz.s_max / 100 : 1;
+  Lernlauf<N> lauf(netz);
   for (;;) {
     ++netz.s;
-    lernzyklus(netz);
-    float E = fehler(netz);
+    const float E = lauf.zyklus();
     if (netz.s % intervall == 0) {
       std::printf("\nEs wurden bereits %8d Lernzyklen durchlaufen! ", netz.s);
       std::printf("\nDer summierte quadrierte Fehler lautet: %f ", E);

@@ -117,10 +117,10 @@ TEST_F(Lernzyklus, ErsteKorrekturBeiPunktVier) {
   // From zero weights the outputs are 0, so targets 0 change nothing; association 4, the point
   // (0.75, 0), is the first with target 1 and sets every g[p][1] to lambda (h = 0.5, 2*lambda*1*0.5).
   netz.t = 3;
-  lernzyklus(netz);
+  lernzyklus_wie_beschrieben(netz);
   for (int p = 1; p <= netz.q; ++p) EXPECT_EQ(netz.g[p][1], 0.0f);
   netz.t = 4;
-  lernzyklus(netz);
+  lernzyklus_wie_beschrieben(netz);
   for (int p = 1; p <= netz.q; ++p) {
     EXPECT_EQ(netz.g[p][1], netz.lambda);
     EXPECT_EQ(netz.theta[p], 0.0f);
@@ -130,7 +130,7 @@ TEST_F(Lernzyklus, ErsteKorrekturBeiPunktVier) {
 }
 
 TEST_F(Lernzyklus, GleicheVerborgeneNeuronenBleibenGleich) {
-  for (int zyklus = 0; zyklus < 20; ++zyklus) lernzyklus(netz);
+  for (int zyklus = 0; zyklus < 20; ++zyklus) lernzyklus_wie_beschrieben(netz);
   EXPECT_NE(netz.w[1][1], 0.0f);
   for (int p = 2; p <= netz.q; ++p) {
     EXPECT_EQ(netz.w[1][p], netz.w[1][1]);
@@ -142,14 +142,14 @@ TEST_F(Lernzyklus, GleicheVerborgeneNeuronenBleibenGleich) {
 
 TEST_F(Lernzyklus, OhneVerborgeneNeuronenZaehltDerFehlerDieEinsen) {
   netz.q = 0;
-  lernzyklus(netz);
-  EXPECT_EQ(fehler(netz), 13.0f);
+  lernzyklus_wie_beschrieben(netz);
+  EXPECT_EQ(fehler_wie_beschrieben(netz), 13.0f);
 }
 
 TEST_F(Lernzyklus, FehlerSinktImMittel) {
-  float anfang = fehler(netz);
-  for (int zyklus = 0; zyklus < 200; ++zyklus) lernzyklus(netz);
-  EXPECT_LT(fehler(netz), anfang);
+  float anfang = fehler_wie_beschrieben(netz);
+  for (int zyklus = 0; zyklus < 200; ++zyklus) lernzyklus_wie_beschrieben(netz);
+  EXPECT_LT(fehler_wie_beschrieben(netz), anfang);
 }
 
 }  // namespace

@@ -1,0 +1,131 @@
+// One learning cycle (corrections and error) of the backpropagation core, the fast Lernlauf against the
+// cycle as described, for both programs at a large and a small size, from zero start weights (as after
+// veraendern) and from distinct ones (as after einlesen of a file whose hidden neurons differ). Both run
+// the same number of cycles from the same start, so they see the same networks; the table at the end
+// gives the speed-up of each pair, measured in this run.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "backprop.h"
+#include "gitter.h"
+
+namespace {
+
+using AssozNetz = Netz<10, 10, 100>;
+
+template <class N>
+void start_waehlen(N& netz, bool verschieden) {
+  gewichte_nullen(netz);
+  if (!verschieden) return;
+  std::mt19937 zufall(7);
+  std::uniform_real_distribution<float> wert(-0.5f, 0.5f);
+  for (int p = 1; p <= netz.q; ++p) {
+    for (int i = 1; i <= netz.n; ++i) netz.w[i][p] = wert(zufall);
+    netz.theta[p] = wert(zufall);
+    for (int j = 1; j <= netz.m; ++j) netz.g[p][j] = wert(zufall);
+  }
+}
+
+std::unique_ptr<GitterNetz> gitternetz(int q, int Pxy, bool verschieden) {
+  auto netz = std::make_unique<GitterNetz>();
+  netz->n = 2;
+  netz->m = 1;
+  netz->q = std::int16_t(q);
+  netz->t = std::int16_t(Pxy * Pxy);
+  netz->beta = 1;
+  netz->lambda = 0.02f;
+  gitter_erzeugen(*netz, std::int16_t(Pxy));
+  start_waehlen(*netz, verschieden);
+  return netz;
+}
+
+std::unique_ptr<AssozNetz> assoznetz(int n, int q, int t, bool verschieden) {
+  auto netz = std::make_unique<AssozNetz>();
+  netz->n = std::int16_t(n);
+  netz->q = std::int16_t(q);
+  netz->m = 9;
+  netz->t = std::int16_t(t);
+  netz->beta = 1;
+  netz->lambda = 0.02f;
+  std::mt19937 zufall(3);
+  for (int mu = 1; mu <= t; ++mu) {
+    for (int i = 1; i <= n; ++i) netz->x[i][mu] = float(zufall() % 2);
+    for (int j = 1; j <= 9; ++j) netz->y[j][mu] = float(zufall() % 2);
+  }
+  start_waehlen(*netz, verschieden);
+  return netz;
+}
+
+template <class N>
+void wie_beschrieben(benchmark::State& state, const N& anfang) {
+  auto netz = std::make_unique<N>(anfang);
+  for (auto _ : state) {
+    lernzyklus_wie_beschrieben(*netz);
+    benchmark::DoNotOptimize(fehler_wie_beschrieben(*netz));
+  }
+}
+
+template <class N>
+void schnell(benchmark::State& state, const N& anfang) {
+  auto netz = std::make_unique<N>(anfang);
+  Lernlauf<N> lauf(*netz);
+  for (auto _ : state) benchmark::DoNotOptimize(lauf.zyklus());
+}
+
+// Keeps the median time of every benchmark for the table of ratios.
+class Sammler : public benchmark::ConsoleReporter {
+ public:
+  std::map<std::string, double> median;
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      if (run.aggregate_name == "median") median[run.run_name.function_name] = run.GetAdjustedRealTime();
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+};
+
+template <class N>
+void paar(const std::string& name, std::unique_ptr<N> anfang, int zyklen, std::vector<std::string>& namen) {
+  std::shared_ptr<N> netz(std::move(anfang));
+  benchmark::RegisterBenchmark((name + "/beschrieben").c_str(),
+                               [netz](benchmark::State& s) { wie_beschrieben(s, *netz); })
+      ->Iterations(zyklen)
+      ->Repetitions(5)
+      ->ReportAggregatesOnly(true)
+      ->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark((name + "/schnell").c_str(),
+                               [netz](benchmark::State& s) { schnell(s, *netz); })
+      ->Iterations(zyklen)
+      ->Repetitions(5)
+      ->ReportAggregatesOnly(true)
+      ->Unit(benchmark::kMicrosecond);
+  namen.push_back(name);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> namen;
+  for (bool verschieden : {false, true}) {
+    const std::string start = verschieden ? "verschieden" : "null";
+    paar("bpgitter_q29_Pxy22_" + start, gitternetz(29, 22, verschieden), 40, namen);
+    paar("bpgitter_q5_Pxy10_" + start, gitternetz(5, 10, verschieden), 400, namen);
+    paar("bpassoz_n9_q9_m9_t99_" + start, assoznetz(9, 9, 99, verschieden), 200, namen);
+    paar("bpassoz_n2_q5_m9_t99_" + start, assoznetz(2, 5, 99, verschieden), 400, namen);
+  }
+  benchmark::Initialize(&argc, argv);
+  Sammler sammler;
+  benchmark::RunSpecifiedBenchmarks(&sammler);
+  std::printf("\n%-36s %14s %14s %9s\n", "one learning cycle", "described [us]", "fast [us]", "speed-up");
+  for (const std::string& name : namen) {
+    const double a = sammler.median[name + "/beschrieben"], b = sammler.median[name + "/schnell"];
+    if (a > 0 && b > 0) std::printf("%-36s %14.1f %14.1f %8.1fx\n", name.c_str(), a, b, a / b);
+  }
+  benchmark::Shutdown();
+  return 0;
+}

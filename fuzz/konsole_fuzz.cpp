@@ -1,0 +1,121 @@
+// The console conversions against a plain model of them that sees the whole text at once: the reader
+// fills its buffer block by block, so every conversion must give the same result and leave the same rest
+// wherever a block ends.
+//
+// Input: byte 0 chooses text mode (bit 0) and the number of operations (bits 1 to 5); that many bytes
+// follow, each choosing a conversion; the rest is the text.
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "console.h"
+#include "speicherdatei.h"
+
+namespace {
+
+bool leer(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+
+// What a text-mode read leaves of the bytes: no carriage returns, nothing from a Ctrl-Z on.
+std::string als_text(std::string bytes) {
+  std::string text;
+  for (char c : bytes) {
+    if (c == 26) break;
+    if (c != '\r') text.push_back(c);
+  }
+  return text;
+}
+
+struct Modell {
+  std::string text;
+  std::size_t pos = 0;
+  void weiss_ueberspringen() {
+    while (pos < text.size() && leer(text[pos])) ++pos;
+  }
+  std::string wort() const {
+    std::size_t ende = pos;
+    while (ende < text.size() && !leer(text[ende])) ++ende;
+    return text.substr(pos, ende - pos);
+  }
+};
+
+void pruefe(bool bedingung) {
+  if (!bedingung) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t laenge) {
+  if (laenge < 1) return 0;
+  const bool textdatei = daten[0] & 1;
+  const std::size_t operationen = std::min<std::size_t>((daten[0] >> 1) & 31, laenge - 1);
+  const std::uint8_t* wahl = daten + 1;
+  const std::uint8_t* inhalt = daten + 1 + operationen;
+  const std::size_t inhalt_laenge = laenge - 1 - operationen;
+
+  Speicherdatei datei(inhalt, inhalt_laenge);
+  Eingabe eingabe(datei.fd(), textdatei);
+  Modell modell;
+  modell.text = std::string(reinterpret_cast<const char*>(inhalt), inhalt_laenge);
+  if (textdatei) modell.text = als_text(modell.text);
+
+  for (std::size_t k = 0; k < operationen; ++k) {
+    switch (wahl[k] % 5) {
+      case 0: {
+        std::int16_t wert = 4711;
+        bool gelesen = eingabe.lies_d(wert);
+        modell.weiss_ueberspringen();
+        std::string wort = modell.wort();
+        char* ende = nullptr;
+        long soll = std::strtol(wort.c_str(), &ende, 10);
+        std::size_t verbraucht = std::size_t(ende - wort.c_str());
+        pruefe(gelesen == (verbraucht > 0));
+        pruefe(wert == (gelesen ? std::int16_t(std::uint16_t(static_cast<unsigned long>(soll))) : 4711));
+        modell.pos += verbraucht;
+        break;
+      }
+      case 1: {
+        float wert = 47.11f;
+        bool gelesen = eingabe.lies_f(wert);
+        modell.weiss_ueberspringen();
+        std::string wort = modell.wort();
+        char* ende = nullptr;
+        float soll = std::strtof(wort.c_str(), &ende);
+        std::size_t verbraucht = std::size_t(ende - wort.c_str());
+        pruefe(gelesen == (verbraucht > 0));
+        if (gelesen) {
+          pruefe(std::memcmp(&wert, &soll, sizeof wert) == 0 || (std::isnan(wert) && std::isnan(soll)));
+        } else {
+          pruefe(wert == 47.11f);
+        }
+        modell.pos += verbraucht;
+        break;
+      }
+      case 2: {
+        std::string wort = "alt";
+        bool gelesen = eingabe.lies_s(wort);
+        modell.weiss_ueberspringen();
+        std::string soll = modell.wort();
+        pruefe(gelesen == !soll.empty());
+        pruefe(wort == (gelesen ? soll : std::string("alt")));
+        modell.pos += soll.size();
+        break;
+      }
+      case 3: {
+        char c = '#';
+        bool gelesen = eingabe.lies_c(c);
+        pruefe(gelesen == (modell.pos < modell.text.size()));
+        if (gelesen) pruefe(c == modell.text[modell.pos++]);
+        break;
+      }
+      case 4: {
+        eingabe.zeile_verwerfen();
+        std::size_t ende = modell.text.find('\n', modell.pos);
+        modell.pos = ende == std::string::npos ? modell.text.size() : ende + 1;
+        break;
+      }
+    }
+    pruefe(eingabe.ist_zu_ende() == (modell.pos >= modell.text.size()));
+  }
+  return 0;
+}

@@ -1,0 +1,128 @@
+// The fast learning cycle against the cycle as described, side by side: after every cycle each weight,
+// threshold and error must be the same to the bit, for random sizes, parameters and start weights.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "backprop.h"
+#include "gitter.h"
+
+namespace {
+
+using AssozNetz = Netz<10, 10, 100>;
+
+enum class Start { null, verschieden, teils_gleich };
+
+template <class N>
+void bits_gleich(const N& a, const N& b, int zyklus) {
+  ASSERT_EQ(std::memcmp(a.w, b.w, sizeof a.w), 0) << "w after cycle " << zyklus;
+  ASSERT_EQ(std::memcmp(a.theta, b.theta, sizeof a.theta), 0) << "theta after cycle " << zyklus;
+  ASSERT_EQ(std::memcmp(a.g, b.g, sizeof a.g), 0) << "g after cycle " << zyklus;
+}
+
+template <class N>
+void startgewichte(N& netz, Start start, std::mt19937& zufall) {
+  gewichte_nullen(netz);
+  if (start == Start::null) return;
+  std::uniform_real_distribution<float> wert(-2, 2);
+  for (int p = 1; p <= netz.q; ++p) {
+    for (int i = 1; i <= netz.n; ++i) netz.w[i][p] = wert(zufall);
+    netz.theta[p] = wert(zufall);
+    for (int j = 1; j <= netz.m; ++j) netz.g[p][j] = wert(zufall);
+  }
+  if (start != Start::teils_gleich) return;
+  // Copies of earlier neurons, and twins that differ only in the sign of a zero.
+  for (int p = 2; p <= netz.q; ++p) {
+    const int vorbild = int(zufall() % unsigned(p - 1)) + 1;
+    if (zufall() % 2 == 0) continue;
+    for (int i = 1; i <= netz.n; ++i) netz.w[i][p] = netz.w[i][vorbild];
+    netz.theta[p] = netz.theta[vorbild];
+    for (int j = 1; j <= netz.m; ++j) netz.g[p][j] = netz.g[vorbild][j];
+    if (zufall() % 4 == 0) {
+      netz.theta[vorbild] = 0.0f;
+      netz.theta[p] = -0.0f;
+    }
+  }
+}
+
+// Runs `zyklen` cycles both ways from the same start and compares after each.
+template <class N>
+void vergleichen(const N& anfang, int zyklen) {
+  auto beschrieben = std::make_unique<N>(anfang);
+  auto schnell = std::make_unique<N>(anfang);
+  Lernlauf<N> lauf(*schnell);
+  for (int zyklus = 1; zyklus <= zyklen; ++zyklus) {
+    lernzyklus_wie_beschrieben(*beschrieben);
+    const float E_beschrieben = fehler_wie_beschrieben(*beschrieben);
+    const float E_schnell = lauf.zyklus();
+    ASSERT_EQ(std::bit_cast<std::uint32_t>(E_schnell), std::bit_cast<std::uint32_t>(E_beschrieben))
+        << "E after cycle " << zyklus << ": " << E_schnell << " vs " << E_beschrieben;
+    bits_gleich(*schnell, *beschrieben, zyklus);
+  }
+}
+
+const float kBetas[] = {1.0f, 0.0f, -2.5f, 7.0f, 1e-3f, 60.0f};
+const float kLambdas[] = {0.1f, 0.0f, -0.3f, 0.05f, 8.0f, 1e4f};
+
+TEST(Lernlauf, BpgitterBitGleich) {
+  std::mt19937 zufall(1);
+  const int groessen[][2] = {{0, 3}, {1, 2}, {2, 3}, {5, 5}, {29, 4}, {7, 22}, {29, 22}};
+  auto netz = std::make_unique<GitterNetz>();
+  netz->n = 2;
+  netz->m = 1;
+  for (const auto& groesse : groessen) {
+    for (Start start : {Start::null, Start::verschieden, Start::teils_gleich}) {
+      netz->q = std::int16_t(groesse[0]);
+      netz->t = std::int16_t(groesse[1] * groesse[1]);
+      gitter_erzeugen(*netz, std::int16_t(groesse[1]));
+      netz->beta = kBetas[zufall() % std::size(kBetas)];
+      netz->lambda = kLambdas[zufall() % std::size(kLambdas)];
+      startgewichte(*netz, start, zufall);
+      SCOPED_TRACE(testing::Message() << "q " << netz->q << " Pxy " << groesse[1] << " beta " << netz->beta
+                                      << " lambda " << netz->lambda << " start " << int(start));
+      vergleichen(*netz, groesse[0] * groesse[1] > 200 ? 3 : 12);
+    }
+  }
+}
+
+TEST(Lernlauf, BpassozBitGleich) {
+  std::mt19937 zufall(2);
+  auto netz = std::make_unique<AssozNetz>();
+  for (int versuch = 0; versuch < 60; ++versuch) {
+    netz->n = std::int16_t(zufall() % 10);
+    netz->q = std::int16_t(zufall() % 10);
+    netz->m = std::int16_t(zufall() % 10);
+    netz->t = std::int16_t(zufall() % 100);
+    std::uniform_real_distribution<float> wert(-1, 2);
+    for (int mu = 1; mu <= netz->t; ++mu) {
+      for (int i = 1; i <= netz->n; ++i) netz->x[i][mu] = wert(zufall);
+      for (int j = 1; j <= netz->m; ++j) netz->y[j][mu] = float(zufall() % 2);
+    }
+    netz->beta = versuch % 5 == 0 ? wert(zufall) * 3 : kBetas[zufall() % std::size(kBetas)];
+    netz->lambda = versuch % 7 == 0 ? wert(zufall) : kLambdas[zufall() % std::size(kLambdas)];
+    const Start start = Start(versuch % 3);
+    startgewichte(*netz, start, zufall);
+    SCOPED_TRACE(testing::Message() << "n " << netz->n << " q " << netz->q << " m " << netz->m << " t "
+                                    << netz->t << " beta " << netz->beta << " lambda " << netz->lambda
+                                    << " start " << int(start));
+    vergleichen(*netz, 8);
+  }
+}
+
+TEST(Lernlauf, NullgewichteSindEineKlasse) {
+  auto netz = std::make_unique<GitterNetz>();
+  netz->n = 2;
+  netz->m = 1;
+  netz->q = 29;
+  gewichte_nullen(*netz);
+  EXPECT_EQ(Lernlauf<GitterNetz>(*netz).klassen(), 1);
+  netz->theta[7] = -0.0f;
+  EXPECT_EQ(Lernlauf<GitterNetz>(*netz).klassen(), 2);
+}
+
+}  // namespace
