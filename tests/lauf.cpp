@@ -81,20 +81,27 @@ Lauf starten(const fs::path& programm, const fs::path& eingabe, const fs::path& 
 
 void PrintTo(const Fall& fall, std::ostream* aus) { *aus << fall.name(); }
 
-std::vector<Fall> alle_faelle() {
+namespace {
+
+std::vector<Fall> faelle_in(const fs::path& wurzel, bool beispiel) {
   std::vector<Fall> faelle;
-  for (const auto& ordner : fs::directory_iterator(TRANSKRIPTE)) {
+  for (const auto& ordner : fs::directory_iterator(wurzel)) {
     if (!ordner.is_directory()) continue;
     for (const auto& datei : fs::directory_iterator(ordner.path())) {
       if (datei.path().extension() != ".ein") continue;
       fs::path basis = datei.path();
       basis.replace_extension();
-      faelle.push_back({ordner.path().filename().string(), basis});
+      faelle.push_back({ordner.path().filename().string(), basis, beispiel});
     }
   }
   std::sort(faelle.begin(), faelle.end(), [](const Fall& a, const Fall& b) { return a.name() < b.name(); });
   return faelle;
 }
+
+}  // namespace
+
+std::vector<Fall> alle_faelle() { return faelle_in(TRANSKRIPTE, false); }
+std::vector<Fall> alle_beispiele() { return faelle_in(BEISPIELE, true); }
 
 fs::path arbeitsordner_anlegen(const Fall& fall, const std::string& name) {
   fs::path ordner = fs::path(testing::TempDir()) / name;

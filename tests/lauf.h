@@ -20,17 +20,22 @@ Lauf starten(const std::filesystem::path& programm, const std::filesystem::path&
 
 std::string lies_datei(const std::filesystem::path& pfad);
 
-// A transcript case: tests/transkripte/PROGRAMM/FALL.ein with FALL.aus and its optional companions.
+// A transcript case: tests/transkripte/PROGRAMM/FALL.ein with FALL.aus and its optional companions, or
+// an example: examples/PROGRAMM/FALL.ein with FALL.aus, run in (a copy of) its own folder.
 struct Fall {
   std::string programm;
   std::filesystem::path basis;  // FALL without extension
+  bool beispiel = false;
   std::string name() const { return programm + "_" + basis.filename().string(); }
   std::filesystem::path eingabe() const { return basis.string() + ".ein"; }
-  std::filesystem::path dateien() const { return basis.string() + ".dateien"; }
+  std::filesystem::path dateien() const {
+    return beispiel ? basis.parent_path() : std::filesystem::path(basis.string() + ".dateien");
+  }
 };
 void PrintTo(const Fall& fall, std::ostream* aus);
 
 std::vector<Fall> alle_faelle();
+std::vector<Fall> alle_beispiele();
 
 // A fresh working folder under the test's temporary directory holding the case's files.
 std::filesystem::path arbeitsordner_anlegen(const Fall& fall, const std::string& name);

@@ -84,13 +84,18 @@ TEST_P(Transkript, LaeuftWieErwartet) {
       std::ofstream(fall.basis.string() + ".aus", std::ios::binary) << lauf.ausgabe;
     }
   }
-  auto soll_dateien = ordnerinhalt(fs::exists(danach) ? danach : dateien);
-  auto ist_dateien = ordnerinhalt(arbeitsordner);
-  EXPECT_EQ(ist_dateien, soll_dateien) << "files in the working folder after the run";
+  // An example's folder is its own fixture; the files it writes are shown in its transcript.
+  if (!fall.beispiel) {
+    auto soll_dateien = ordnerinhalt(fs::exists(danach) ? danach : dateien);
+    auto ist_dateien = ordnerinhalt(arbeitsordner);
+    EXPECT_EQ(ist_dateien, soll_dateien) << "files in the working folder after the run";
+  }
   if (!HasFailure()) fs::remove_all(arbeitsordner);
 }
 
 INSTANTIATE_TEST_SUITE_P(Programme, Transkript, testing::ValuesIn(alle_faelle()),
+                         [](const testing::TestParamInfo<Fall>& info) { return info.param.name(); });
+INSTANTIATE_TEST_SUITE_P(Beispiele, Transkript, testing::ValuesIn(alle_beispiele()),
                          [](const testing::TestParamInfo<Fall>& info) { return info.param.name(); });
 
 }  // namespace
