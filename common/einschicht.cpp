@@ -30,6 +30,13 @@ void schwellwertzeilen_zeigen(const Schicht& schicht) {
   std::printf("\n");
 }
 
+void schicht_zeigen(const Schicht& schicht) {
+  std::printf("\nDie Gewichte w[i][j] lauten: \n");
+  gewichtszeilen_zeigen(schicht);
+  std::printf("\nDie Schwellwerte theta[j] lauten: \n");
+  schwellwertzeilen_zeigen(schicht);
+}
+
 void ausgaben_zeigen(const float* y, int m) {
   std::printf("\n");
   for (int j = 1; j <= m; ++j) std::printf("y[%1d] = %8.2f\n", j, y[j]);

@@ -26,6 +26,9 @@ float schwellensumme(const Schicht& schicht, int j, const float* v, int schritt 
 void gewichtszeilen_zeigen(const Schicht& schicht);
 void schwellwertzeilen_zeigen(const Schicht& schicht);
 
+// zeigen of perzeptron1 and linassoz: both headings without a cycle count, then the lines above.
+void schicht_zeigen(const Schicht& schicht);
+
 // "y[j] = %8.2f" for j = 1..m, after an empty line.
 void ausgaben_zeigen(const float* y, int m);
 

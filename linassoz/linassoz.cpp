@@ -40,12 +40,7 @@ void ausfuehren() {
   ausgaben_zeigen(y, schicht.m);
 }
 
-void zeigen() {
-  std::printf("\nDie Gewichte w[i][j] lauten: \n");
-  gewichtszeilen_zeigen(schicht);
-  std::printf("\nDie Schwellwerte theta[j] lauten: \n");
-  schwellwertzeilen_zeigen(schicht);
-}
+void zeigen() { schicht_zeigen(schicht); }
 
 void speichern() { schicht_speichern(schicht); }
 void einlesen() { schicht_einlesen(schicht); }
