@@ -14,6 +14,7 @@
 #include <cstdio>
 
 #include "dialog.h"
+#include "druckwert.h"
 #include "gewichtsdatei.h"
 
 // The exponential, saturated so that it never overflows: the largest double from 709.7822265625 on,
@@ -281,19 +282,19 @@ void lernzyklen(N& netz) {
     const float E = lauf.zyklus();
     if (netz.s % intervall == 0) {
       std::printf("\nEs wurden bereits %8d Lernzyklen durchlaufen! ", netz.s);
-      std::printf("\nDer summierte quadrierte Fehler lautet: %f ", E);
+      std::printf("\nDer summierte quadrierte Fehler lautet: %f ", druckwert(E));
     }
     bool unterschritten = E < netz.epsilon;
     bool ausgeschoepft = netz.s == netz.s_max;
     if (unterschritten) {
       std::printf("\n\nEs wurden genau %8d Lernzyklen durchlaufen! ", netz.s);
-      std::printf("\nDer summierte quadrierte Fehler lautet: %f ", E);
+      std::printf("\nDer summierte quadrierte Fehler lautet: %f ", druckwert(E));
       std::printf("\n\nFehler kleiner als %f !!!\n", netz.epsilon);
       std::printf("\n\nAbbruch des Lernalgorithmus !!!\n");
     }
     if (ausgeschoepft) {
       std::printf("\n\nEs wurden genau %8d Lernzyklen durchlaufen! ", netz.s);
-      std::printf("\nDer summierte quadrierte Fehler lautet immer noch: %f ", E);
+      std::printf("\nDer summierte quadrierte Fehler lautet immer noch: %f ", druckwert(E));
       std::printf("\n\nAbbruch des Lernalgorithmus !!!\n");
     }
     if (unterschritten || ausgeschoepft) return;
@@ -318,21 +319,21 @@ void netz_ausfuehren(N& netz) {
     }
   }
   std::printf("\n");
-  for (int j = 1; j <= netz.m; ++j) std::printf("y[%1d] = %8.4f\n", j, netz.y_aus[j]);
+  for (int j = 1; j <= netz.m; ++j) std::printf("y[%1d] = %8.4f\n", j, druckwert(netz.y_aus[j]));
 }
 
 template <class N>
 void netz_zeigen(const N& netz) {
   std::printf("\nDie Gewichte w[i][p] lauten nach %8d Lernzyklen: \n", netz.s);
   for (int p = 1; p <= netz.q; ++p) {
-    for (int i = 1; i <= netz.n; ++i) std::printf("w[%1d][%1d]=%8.4f   ", i, p, netz.w[i][p]);
+    for (int i = 1; i <= netz.n; ++i) std::printf("w[%1d][%1d]=%8.4f   ", i, p, druckwert(netz.w[i][p]));
     std::printf("\n");
   }
   std::printf("\nDie Schwellwerte theta[p] lauten nach %8d Lernzyklen: \n", netz.s);
-  for (int p = 1; p <= netz.q; ++p) std::printf("theta[%1d] = %8.4f\n", p, netz.theta[p]);
+  for (int p = 1; p <= netz.q; ++p) std::printf("theta[%1d] = %8.4f\n", p, druckwert(netz.theta[p]));
   std::printf("\nDie Gewichte g[p][j] lauten nach %8d Lernzyklen: \n", netz.s);
   for (int j = 1; j <= netz.m; ++j) {
-    for (int p = 1; p <= netz.q; ++p) std::printf("g[%1d][%1d]=%8.4f\n", p, j, netz.g[p][j]);
+    for (int p = 1; p <= netz.q; ++p) std::printf("g[%1d][%1d]=%8.4f\n", p, j, druckwert(netz.g[p][j]));
     std::printf("\n");
   }
 }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "druckwert.h"
 #include "gewichtsdatei.h"
 
 void schicht_nullen(Schicht& schicht) {
@@ -20,13 +21,14 @@ float schwellensumme(const Schicht& schicht, int j, const float* v, int schritt)
 
 void gewichtszeilen_zeigen(const Schicht& schicht) {
   for (int j = 1; j <= schicht.m; ++j) {
-    for (int i = 1; i <= schicht.n; ++i) std::printf("w[%1d][%1d]=%8.2f   ", i, j, schicht.w[i][j]);
+    for (int i = 1; i <= schicht.n; ++i)
+      std::printf("w[%1d][%1d]=%8.2f   ", i, j, druckwert(schicht.w[i][j]));
     std::printf("\n");
   }
 }
 
 void schwellwertzeilen_zeigen(const Schicht& schicht) {
-  for (int j = 1; j <= schicht.m; ++j) std::printf("theta[%1d] = %8.2f\n", j, schicht.theta[j]);
+  for (int j = 1; j <= schicht.m; ++j) std::printf("theta[%1d] = %8.2f\n", j, druckwert(schicht.theta[j]));
   std::printf("\n");
 }
 
@@ -39,7 +41,7 @@ void schicht_zeigen(const Schicht& schicht) {
 
 void ausgaben_zeigen(const float* y, int m) {
   std::printf("\n");
-  for (int j = 1; j <= m; ++j) std::printf("y[%1d] = %8.2f\n", j, y[j]);
+  for (int j = 1; j <= m; ++j) std::printf("y[%1d] = %8.2f\n", j, druckwert(y[j]));
 }
 
 namespace {

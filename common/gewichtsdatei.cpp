@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "druckwert.h"
+
 namespace {
 
 bool lies_wert(Eingabe& quelle, float& wert) { return quelle.lies_f(wert); }
@@ -24,7 +26,7 @@ void anhaengen(std::string& text, const char* format, auto wert) {
   text.resize(alt + std::size_t(laenge));
 }
 
-void wert_anhaengen(std::string& text, float wert) { anhaengen(text, "%f\n", double(wert)); }
+void wert_anhaengen(std::string& text, float wert) { anhaengen(text, "%f\n", druckwert(wert)); }
 void wert_anhaengen(std::string& text, std::int16_t wert) { anhaengen(text, "%d\n", int(wert)); }
 
 // Writes all of `text` to `fd`.

@@ -4,6 +4,7 @@
 
 #include "console.h"
 #include "dialog.h"
+#include "druckwert.h"
 #include "menu.h"
 #include "stufen.h"
 
@@ -28,7 +29,7 @@ void veraendern() {
 
 void lernen() {
   netz_bauen(netz);
-  std::printf("\nDer Fehler lautet wie erwartet: %f .", fehler(netz));
+  std::printf("\nDer Fehler lautet wie erwartet: %f .", druckwert(fehler(netz)));
   std::printf("\n");
 }
 
@@ -36,7 +37,7 @@ void ausfuehren() {
   vektor_lesen("x", x, n);
   for (int p = 1; p <= m; ++p) y[p] = netzausgabe(netz, x[1], x[2]);
   std::printf("\n");
-  for (int p = 1; p <= m; ++p) std::printf("y[%1d] = %8.4f\n", p, y[p]);
+  for (int p = 1; p <= m; ++p) std::printf("y[%1d] = %8.4f\n", p, druckwert(y[p]));
 }
 
 constexpr Befehl befehle[] = {{'l', lernen}, {'a', ausfuehren}, {'v', veraendern}};

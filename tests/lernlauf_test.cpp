@@ -1,5 +1,6 @@
 // The fast learning cycle against the cycle as described, side by side: after every cycle each weight,
-// threshold and error must be the same to the bit, for random sizes, parameters and start weights.
+// threshold and error must be the same to the bit (any NaN counts as the same), for random sizes,
+// parameters and start weights.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -18,11 +19,25 @@ using AssozNetz = Netz<10, 10, 100>;
 
 enum class Start { null, verschieden, teils_gleich };
 
+// The same bits, or both a NaN: a NaN's sign and payload depend on the machine and the compiler's
+// operand order, and the programs print and save every NaN alike.
+bool gleich(float a, float b) {
+  return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b) ||
+         (std::isnan(a) && std::isnan(b));
+}
+
+bool gleich(const float* a, const float* b, std::size_t anzahl) {
+  for (std::size_t k = 0; k < anzahl; ++k)
+    if (!gleich(a[k], b[k])) return false;
+  return true;
+}
+
 template <class N>
 void bits_gleich(const N& a, const N& b, int zyklus) {
-  ASSERT_EQ(std::memcmp(a.w, b.w, sizeof a.w), 0) << "w after cycle " << zyklus;
-  ASSERT_EQ(std::memcmp(a.theta, b.theta, sizeof a.theta), 0) << "theta after cycle " << zyklus;
-  ASSERT_EQ(std::memcmp(a.g, b.g, sizeof a.g), 0) << "g after cycle " << zyklus;
+  constexpr std::size_t kW = sizeof a.w / sizeof(float), kTheta = sizeof a.theta / sizeof(float);
+  ASSERT_TRUE(gleich(&a.w[0][0], &b.w[0][0], kW)) << "w after cycle " << zyklus;
+  ASSERT_TRUE(gleich(a.theta, b.theta, kTheta)) << "theta after cycle " << zyklus;
+  ASSERT_TRUE(gleich(&a.g[0][0], &b.g[0][0], kW)) << "g after cycle " << zyklus;
 }
 
 template <class N>
@@ -60,7 +75,7 @@ void vergleichen(const N& anfang, int zyklen) {
     lernzyklus_wie_beschrieben(*beschrieben);
     const float E_beschrieben = fehler_wie_beschrieben(*beschrieben);
     const float E_schnell = lauf.zyklus();
-    ASSERT_EQ(std::bit_cast<std::uint32_t>(E_schnell), std::bit_cast<std::uint32_t>(E_beschrieben))
+    ASSERT_TRUE(gleich(E_schnell, E_beschrieben))
         << "E after cycle " << zyklus << ": " << E_schnell << " vs " << E_beschrieben;
     bits_gleich(*schnell, *beschrieben, zyklus);
   }
