@@ -8,6 +8,7 @@
 // term. The casts below spell this out, since float * float would be evaluated in float.
 #pragma once
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -235,14 +236,34 @@ class Lernlauf {
     }
   }
 
+  // The error after the cycle. The outputs of different associations do not depend on each other, so
+  // those of a block of associations are summed side by side, each in its own order; E then adds them
+  // in order.
   float fehler() {
     float E = 0;
-    for (int mu = 1; mu <= netz_.t; ++mu) {
-      eingabe_holen(mu);
-      for (int c = 0; c < klassen_; ++c) h_[c] = transferfunktion(netz_.beta, netzeingabe_minus_schwelle(c));
+    for (int anfang = 1; anfang <= netz_.t; anfang += kBlock) {
+      const int anzahl = std::min(kBlock, netz_.t - anfang + 1);
+      for (int b = 0; b < anzahl; ++b) {
+        eingabe_holen(anfang + b);
+        for (int c = 0; c < klassen_; ++c)
+          hb_[c][b] = double(transferfunktion(netz_.beta, netzeingabe_minus_schwelle(c)));
+      }
       for (int j = 1; j <= netz_.m; ++j) {
-        const double d = double(netz_.y[j][mu]) - double(ausgabe(j));
-        E = float(double(E) + d * d);
+        for (int c = 0; c < klassen_; ++c) {
+          for (int b = 0; b < kBlock; ++b) ghb_[c][b] = double(g_[j][c]) * hb_[c][b];
+        }
+        float o[kBlock] = {};
+        for (int p = 1; p <= netz_.q; ++p) {
+          const double* gh = ghb_[klasse_[p]];
+          for (int b = 0; b < kBlock; ++b) o[b] = float(double(o[b]) + gh[b]);
+        }
+        for (int b = 0; b < kBlock; ++b) ob_[j][b] = o[b];
+      }
+      for (int b = 0; b < anzahl; ++b) {
+        for (int j = 1; j <= netz_.m; ++j) {
+          const double d = double(netz_.y[j][anfang + b]) - double(ob_[j][b]);
+          E = float(double(E) + d * d);
+        }
       }
     }
     return E;
@@ -267,6 +288,10 @@ class Lernlauf {
   double x_[K] = {};    // the current association's input
   float h_[K] = {}, a_[K] = {}, e_[K] = {}, o_[K] = {};
   double gh_[K] = {};
+  static constexpr int kBlock = 8;
+  double hb_[K][kBlock] = {};   // hidden outputs of a block of associations
+  double ghb_[K][kBlock] = {};  // their terms g[p][j]*h[p]
+  float ob_[K][kBlock] = {};    // their outputs
 };
 
 // Learning cycles from the current weights until the error is below epsilon or s_max cycles have run,
