@@ -31,7 +31,7 @@ TEST_P(Eingabeende, ProgrammEndetMitStatusNull) {
   const std::string eingabe = lies_datei(fall.eingabe());
   for (std::size_t stelle : schnittstellen(eingabe)) {
     fs::path ordner = arbeitsordner_anlegen(fall, "ende_" + fall.name());
-    fs::path gekuerzt = ordner.parent_path() / ("ende_" + fall.name() + ".ein");
+    fs::path gekuerzt = testordner("ende_" + fall.name() + ".ein");
     std::ofstream(gekuerzt, std::ios::binary) << eingabe.substr(0, stelle);
     Lauf lauf = starten(fs::path(PROGRAMME) / fall.programm, gekuerzt, ordner);
     EXPECT_FALSE(lauf.zeit_ueberschritten) << "cut after byte " << stelle;
@@ -41,6 +41,7 @@ TEST_P(Eingabeende, ProgrammEndetMitStatusNull) {
     fs::remove_all(ordner);
     fs::remove(gekuerzt);
   }
+  fs::remove_all(testordner(""));
 }
 
 INSTANTIATE_TEST_SUITE_P(Programme, Eingabeende, testing::ValuesIn(alle_faelle()),

@@ -28,10 +28,10 @@ struct LadeFall {
 
 class Gewichtsdatei_ : public testing::Test {
  protected:
-  // One folder per test, since ctest runs tests side by side.
+  // One folder per test and process, since tests run side by side.
   fs::path ordner =
-      fs::path(testing::TempDir()) /
-      (std::string("gewichtsdatei_") + testing::UnitTest::GetInstance()->current_test_info()->name());
+      fs::path(testing::TempDir()) / ("gewichtsdatei_" + std::to_string(getpid()) + "_" +
+                                      testing::UnitTest::GetInstance()->current_test_info()->name());
   void SetUp() override {
     fs::remove_all(ordner);
     fs::create_directories(ordner);

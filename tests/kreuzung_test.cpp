@@ -82,7 +82,7 @@ Lauf laufen(const fs::path& ordner, const std::string& programm, const std::stri
 
 TEST_P(Gewichtskreuzung, EmpfaengerZeigtDieGespeichertenGewichte) {
   const Kreuzung& k = GetParam();
-  fs::path ordner = fs::path(testing::TempDir()) / (std::string("kreuzung_") + k.name);
+  fs::path ordner = testordner(std::string("kreuzung_") + k.name);
   fs::remove_all(ordner);
   fs::create_directories(ordner);
   std::ofstream(ordner / "a.txt") << "2\n1\nX.\n";
@@ -95,7 +95,7 @@ TEST_P(Gewichtskreuzung, EmpfaengerZeigtDieGespeichertenGewichte) {
   EXPECT_EQ(empfaenger.status, 0);
   EXPECT_EQ(empfaenger.ausgabe.find("Fehler!"), std::string::npos) << empfaenger.ausgabe;
   EXPECT_NE(empfaenger.ausgabe.find(k.erwartet), std::string::npos) << empfaenger.ausgabe;
-  fs::remove_all(ordner);
+  fs::remove_all(ordner.parent_path());
 }
 
 INSTANTIATE_TEST_SUITE_P(Geschwister, Gewichtskreuzung, testing::ValuesIn(kKreuzungen),
@@ -105,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(Geschwister, Gewichtskreuzung, testing::ValuesIn(kKreuz
 
 // bpassoz's file loads in bpgitter and shows the weights bpassoz learned: compare both displays.
 TEST(Gewichtskreuzung, BpassozNachBpgitter) {
-  fs::path ordner = fs::path(testing::TempDir()) / "kreuzung_bpassoz_nach_bpgitter";
+  fs::path ordner = testordner("kreuzung_bpassoz_nach_bpgitter");
   fs::remove_all(ordner);
   fs::create_directories(ordner);
   std::string speichern_und_zeigen = kAssozGespeichert;
@@ -129,7 +129,7 @@ TEST(Gewichtskreuzung, BpassozNachBpgitter) {
   // bpassoz shows the weights as learned, bpgitter as read back with six decimals; at four decimals
   // in the display they agree.
   EXPECT_EQ(gewichtszeilen(empfaenger.ausgabe), gesendet);
-  fs::remove_all(ordner);
+  fs::remove_all(ordner.parent_path());
 }
 
 }  // namespace

@@ -103,8 +103,12 @@ std::vector<Fall> faelle_in(const fs::path& wurzel, bool beispiel) {
 std::vector<Fall> alle_faelle() { return faelle_in(TRANSKRIPTE, false); }
 std::vector<Fall> alle_beispiele() { return faelle_in(BEISPIELE, true); }
 
+fs::path testordner(const std::string& name) {
+  return fs::path(testing::TempDir()) / ("nn_" + std::to_string(getpid())) / name;
+}
+
 fs::path arbeitsordner_anlegen(const Fall& fall, const std::string& name) {
-  fs::path ordner = fs::path(testing::TempDir()) / name;
+  fs::path ordner = testordner(name);
   fs::remove_all(ordner);
   fs::create_directories(ordner);
   if (fs::exists(fall.dateien())) fs::copy(fall.dateien(), ordner, fs::copy_options::recursive);

@@ -37,5 +37,9 @@ void PrintTo(const Fall& fall, std::ostream* aus);
 std::vector<Fall> alle_faelle();
 std::vector<Fall> alle_beispiele();
 
+// A folder for this test process under the temporary directory, so that test runs side by side on one
+// machine never share one.
+std::filesystem::path testordner(const std::string& name);
+
 // A fresh working folder under the test's temporary directory holding the case's files.
 std::filesystem::path arbeitsordner_anlegen(const Fall& fall, const std::string& name);

@@ -90,7 +90,7 @@ TEST_P(Transkript, LaeuftWieErwartet) {
     auto ist_dateien = ordnerinhalt(arbeitsordner);
     EXPECT_EQ(ist_dateien, soll_dateien) << "files in the working folder after the run";
   }
-  if (!HasFailure()) fs::remove_all(arbeitsordner);
+  if (!HasFailure()) fs::remove_all(arbeitsordner.parent_path());
 }
 
 INSTANTIATE_TEST_SUITE_P(Programme, Transkript, testing::ValuesIn(alle_faelle()),
