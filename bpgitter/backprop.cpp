@@ -2,12 +2,6 @@
 
 #include <cfloat>
 
-double exp_begrenzt(double argument) {
-  if (argument >= 709.7822265625) return DBL_MAX;
-  if (argument <= -708.39599609375) return 0.0;
-  return std::exp(argument);
-}
-
 float transferfunktion(float beta, float u) {
   return float(1.0 / (1.0 + exp_begrenzt(-(double(beta) * double(u)))));
 }

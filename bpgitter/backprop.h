@@ -20,7 +20,11 @@
 
 // The exponential, saturated so that it never overflows: the largest double from 709.7822265625 on,
 // 0 from -708.39599609375 down.
-double exp_begrenzt(double argument);
+inline double exp_begrenzt(double argument) {
+  if (argument >= 709.7822265625) return 1.7976931348623157e308;
+  if (argument <= -708.39599609375) return 0.0;
+  return std::exp(argument);
+}
 
 // 1 / (1 + exp(-beta*u)), rounded to float.
 float transferfunktion(float beta, float u);
@@ -216,8 +220,16 @@ class Lernlauf {
   void korrigieren(int mu) {
     const double zwei_lambda = 2.0 * double(netz_.lambda);
     eingabe_holen(mu);
+    // In phases over all classes, so that independent work of different classes can overlap.
     for (int c = 0; c < klassen_; ++c)
-      transfer_und_ableitung(netz_.beta, netzeingabe_minus_schwelle(c), h_[c], a_[c]);
+      arg_[c] = -(double(netz_.beta) * double(netzeingabe_minus_schwelle(c)));
+    for (int c = 0; c < klassen_; ++c) ex_[c] = exp_begrenzt(arg_[c]);
+    for (int c = 0; c < klassen_; ++c) {
+      const double e = ex_[c];
+      h_[c] = float(1.0 / (1.0 + e));
+      const double quotient = (e * double(netz_.beta)) / ((e + 1.0) * (e + 1.0));
+      a_[c] = std::isnan(quotient) ? 0.0f : float(quotient);
+    }
     for (int j = 1; j <= netz_.m; ++j) o_[j] = ausgabe(j);
     for (int c = 0; c < klassen_; ++c) {
       float e = 0;
@@ -288,6 +300,7 @@ class Lernlauf {
   double x_[K] = {};    // the current association's input
   float h_[K] = {}, a_[K] = {}, e_[K] = {}, o_[K] = {};
   double gh_[K] = {};
+  double arg_[K] = {}, ex_[K] = {};  // argument and value of each class's exponential
   static constexpr int kBlock = 8;
   double hb_[K][kBlock] = {};   // hidden outputs of a block of associations
   double ghb_[K][kBlock] = {};  // their terms g[p][j]*h[p]

@@ -57,7 +57,7 @@ int Eingabe::vorschau(std::size_t k) {
 
 bool Eingabe::ist_zu_ende() { return vorschau(0) < 0; }
 
-void Eingabe::skip_white_space() {
+void Eingabe::leerraum_ueberspringen() {
   while (ist_leerraum(vorschau(0))) ++pos_;
 }
 
@@ -72,7 +72,7 @@ const std::string& Eingabe::wort_vorschau() {
 }
 
 bool Eingabe::lies_d(std::int16_t& ziel) {
-  skip_white_space();
+  leerraum_ueberspringen();
   const std::string& wort = wort_vorschau();
   if (wort.empty()) return false;
   char* ende = nullptr;
@@ -87,7 +87,7 @@ bool Eingabe::lies_d(std::int16_t& ziel) {
 }
 
 bool Eingabe::lies_f(float& ziel) {
-  skip_white_space();
+  leerraum_ueberspringen();
   const std::string& wort = wort_vorschau();
   if (wort.empty()) return false;
   char* ende = nullptr;
@@ -100,7 +100,7 @@ bool Eingabe::lies_f(float& ziel) {
 }
 
 bool Eingabe::lies_s(std::string& ziel) {
-  skip_white_space();
+  leerraum_ueberspringen();
   const std::string& wort = wort_vorschau();
   if (wort.empty()) return false;
   pos_ += wort.size();

@@ -39,7 +39,7 @@ class Eingabe {
   // The character k places ahead of the read position, or -1 past the end of input.
   int vorschau(std::size_t k);
   void nachladen();
-  void skip_white_space();
+  void leerraum_ueberspringen();
   // The characters from the read position up to the next white space, without consuming them.
   const std::string& wort_vorschau();
 
