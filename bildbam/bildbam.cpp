@@ -7,6 +7,7 @@
 #include "bilddatei.h"
 #include "bildmasse.h"
 #include "console.h"
+#include "dialog.h"
 #include "menu.h"
 
 namespace {
@@ -39,8 +40,7 @@ void veraendern() {
                           "\n Bilder zu gross! Ggf. globale Felder vergroessern! \n ")) {
       break;
     }
-    if (konsole().ist_zu_ende()) programm_beenden();
-    konsole().zeile_verwerfen();
+    nach_ablehnung();
   }
   bam.n = static_cast<std::int16_t>(zeilen_ein * spalten_ein);
   bam.m = static_cast<std::int16_t>(zeilen_aus * spalten_aus);

@@ -6,6 +6,7 @@
 #include "bilddatei.h"
 #include "bildmasse.h"
 #include "console.h"
+#include "dialog.h"
 #include "gedaechtnis.h"
 #include "menu.h"
 #include "wiederholung.h"
@@ -30,8 +31,7 @@ void veraendern() {
                           "\n Bild zu gross! Ggf. globale Felder vergroessern! \n ")) {
       break;
     }
-    if (konsole().ist_zu_ende()) programm_beenden();
-    konsole().zeile_verwerfen();
+    nach_ablehnung();
   }
   gedaechtnis.n = static_cast<std::int16_t>(zeilen * spalten);
   gedaechtnis_nullen(gedaechtnis);

@@ -1,7 +1,5 @@
 #include "backprop.h"
 
-#include <cfloat>
-
 float transferfunktion(float beta, float u) {
   return float(1.0 / (1.0 + exp_begrenzt(-(double(beta) * double(u)))));
 }

@@ -63,7 +63,6 @@ struct Netz {
   float y_aus[EA] = {};              // output computed by ausfuehren
 
   static constexpr int kMaxNeuronen = NEURONEN - 1;
-  static constexpr int kMaxEinAus = EA - 1;
   static constexpr int kMaxAssoziationen = ASSOZ - 1;
 };
 
@@ -348,14 +347,7 @@ void lernzyklen(N& netz) {
 template <class N>
 void netz_ausfuehren(N& netz) {
   vektor_lesen("x", netz.x_ein, netz.n);
-  for (int j = 1; j <= netz.m; ++j) {
-    netz.y_aus[j] = 0;
-    for (int p = 1; p <= netz.q; ++p) {
-      float net = netzeingabe(netz, p, netz.x_ein, 1);
-      float h = transferfunktion(netz.beta, float(double(net) - double(netz.theta[p])));
-      netz.y_aus[j] = float(double(netz.y_aus[j]) + double(h) * double(netz.g[p][j]));
-    }
-  }
+  for (int j = 1; j <= netz.m; ++j) netz.y_aus[j] = ausgabe(netz, j, netz.x_ein, 1);
   std::printf("\n");
   for (int j = 1; j <= netz.m; ++j) std::printf("y[%1d] = %8.4f\n", j, druckwert(netz.y_aus[j]));
 }

@@ -32,7 +32,6 @@ class Eingabe {
   // Drops what is left of the line last received from a terminal; from a file or pipe, nothing.
   void anstehendes_verwerfen();
 
-  bool ist_terminal() const { return terminal_; }
   bool ist_zu_ende();
 
  private:

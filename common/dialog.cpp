@@ -12,9 +12,13 @@ void frage_bereich(const char* frage, const char* name, std::int16_t& wert, int 
     if (wert >= min && wert <= max) return;
     wert = alt;
     std::printf("\nFehler! %s muss zwischen %d und %d liegen.\n", name, min, max);
-    if (konsole().ist_zu_ende()) programm_beenden();
-    konsole().zeile_verwerfen();
+    nach_ablehnung();
   }
+}
+
+void nach_ablehnung() {
+  if (konsole().ist_zu_ende()) programm_beenden();
+  konsole().zeile_verwerfen();
 }
 
 void vektor_lesen(const char* name, float* v, int anzahl) {

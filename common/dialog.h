@@ -9,6 +9,10 @@
 // status 0, since nobody is left to answer.
 void frage_bereich(const char* frage, const char* name, std::int16_t& wert, int min, int max);
 
+// After a refused answer: ends the program with status 0 at end of input, since nobody is left to
+// answer; otherwise drops the rest of the typed line, so that the question can be asked again.
+void nach_ablehnung();
+
 // Prints "\n", then asks "NAME[i] = ? " for i = 1..anzahl and reads v[i].
 void vektor_lesen(const char* name, float* v, int anzahl);
 void vektor_lesen(const char* name, std::int16_t* v, int anzahl);
