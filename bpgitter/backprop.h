@@ -175,6 +175,7 @@ class Lernlauf {
       }
       klasse_[p] = c;
     }
+    vertreter_[klassen_] = netz.q + 1;
   }
 
   int klassen() const { return klassen_; }
@@ -198,16 +199,6 @@ class Lernlauf {
     return bits(netz_.theta[p]) == bits(netz_.theta[v]);
   }
 
-  void eingabe_holen(int mu) {
-    for (int i = 1; i <= netz_.n; ++i) x_[i] = double(netz_.x[i][mu]);
-  }
-
-  float netzeingabe_minus_schwelle(int c) const {
-    float net = 0;
-    for (int i = 1; i <= netz_.n; ++i) net = float(double(net) + double(w_[i][c]) * x_[i]);
-    return float(double(net) - double(theta_[c]));
-  }
-
   // Output j: the terms g[p][j]*h[p] of all q neurons added in order.
   float ausgabe(int j) {
     for (int c = 0; c < klassen_; ++c) gh_[c] = double(g_[j][c]) * double(h_[c]);
@@ -216,48 +207,98 @@ class Lernlauf {
     return o;
   }
 
+  // With one output neuron its sum, a chain of dependent roundings in neuron order, advances while the
+  // exponentials are taken: once class c is known, so are all neurons before the first of class c+1.
+  // Leaves the exponentials in ex_ and the hidden outputs in h_.
+  float exponentiale_und_ausgabe() {
+    float o = 0;
+    if (klassen_ == netz_.q) {  // every neuron a class of its own, in neuron order
+      for (int c = 0; c < klassen_; ++c) {
+        const double e = exp_begrenzt(ex_[c]);
+        ex_[c] = e;
+        const float h = float(1.0 / (1.0 + e));
+        h_[c] = h;
+        o = float(double(o) + double(g_[1][c]) * double(h));
+      }
+      return o;
+    }
+    for (int c = 0; c < klassen_; ++c) {
+      const double e = exp_begrenzt(ex_[c]);
+      ex_[c] = e;
+      h_[c] = float(1.0 / (1.0 + e));
+      for (int p = vertreter_[c]; p < vertreter_[c + 1]; ++p)
+        o = float(double(o) + double(g_[1][klasse_[p]]) * double(h_[klasse_[p]]));
+    }
+    return o;
+  }
+
+  // The corrections of association mu. In phases, each a loop over all classes, so that the work of
+  // different classes is independent and can run side by side.
   void korrigieren(int mu) {
     const double zwei_lambda = 2.0 * double(netz_.lambda);
-    eingabe_holen(mu);
-    // In phases over all classes, so that independent work of different classes can overlap.
-    for (int c = 0; c < klassen_; ++c)
-      arg_[c] = -(double(netz_.beta) * double(netzeingabe_minus_schwelle(c)));
-    for (int c = 0; c < klassen_; ++c) ex_[c] = exp_begrenzt(arg_[c]);
-    for (int c = 0; c < klassen_; ++c) {
+    const double beta = double(netz_.beta);
+    const int k = klassen_;
+    for (int c = 0; c < k; ++c) net_[c] = 0;
+    for (int i = 1; i <= netz_.n; ++i) {
+      const double xi = double(netz_.x[i][mu]);
+      for (int c = 0; c < k; ++c) net_[c] = float(double(net_[c]) + double(w_[i][c]) * xi);
+    }
+    for (int c = 0; c < k; ++c) ex_[c] = -(beta * double(float(double(net_[c]) - double(theta_[c]))));
+    if (netz_.m == 1) {
+      o_[1] = exponentiale_und_ausgabe();
+    } else {
+      for (int c = 0; c < k; ++c) {
+        ex_[c] = exp_begrenzt(ex_[c]);
+        h_[c] = float(1.0 / (1.0 + ex_[c]));
+      }
+      for (int j = 1; j <= netz_.m; ++j) o_[j] = ausgabe(j);
+    }
+    for (int c = 0; c < k; ++c) {
       const double e = ex_[c];
-      h_[c] = float(1.0 / (1.0 + e));
-      const double quotient = (e * double(netz_.beta)) / ((e + 1.0) * (e + 1.0));
+      const double quotient = (e * beta) / ((e + 1.0) * (e + 1.0));
       a_[c] = std::isnan(quotient) ? 0.0f : float(quotient);
     }
-    for (int j = 1; j <= netz_.m; ++j) o_[j] = ausgabe(j);
-    for (int c = 0; c < klassen_; ++c) {
-      float e = 0;
-      for (int j = 1; j <= netz_.m; ++j)
-        e = float(double(e) + (double(netz_.y[j][mu]) - double(o_[j])) * double(g_[j][c]));
-      e_[c] = e;
+    for (int c = 0; c < k; ++c) e_[c] = 0;
+    for (int j = 1; j <= netz_.m; ++j) {
+      const double d = double(netz_.y[j][mu]) - double(o_[j]);
+      for (int c = 0; c < k; ++c) e_[c] = float(double(e_[c]) + d * double(g_[j][c]));
     }
     for (int j = 1; j <= netz_.m; ++j) {
       const double d = (double(netz_.y[j][mu]) - double(o_[j])) * zwei_lambda;
-      for (int c = 0; c < klassen_; ++c) g_[j][c] = float(double(g_[j][c]) + d * double(h_[c]));
+      for (int c = 0; c < k; ++c) g_[j][c] = float(double(g_[j][c]) + d * double(h_[c]));
     }
-    for (int c = 0; c < klassen_; ++c) {
-      const double f = (double(e_[c]) * zwei_lambda) * double(a_[c]);
-      for (int i = 1; i <= netz_.n; ++i) w_[i][c] = float(double(w_[i][c]) + f * x_[i]);
-      theta_[c] = float(double(theta_[c]) - f);
+    for (int c = 0; c < k; ++c) f_[c] = (double(e_[c]) * zwei_lambda) * double(a_[c]);
+    for (int i = 1; i <= netz_.n; ++i) {
+      const double xi = double(netz_.x[i][mu]);
+      for (int c = 0; c < k; ++c) w_[i][c] = float(double(w_[i][c]) + f_[c] * xi);
     }
+    for (int c = 0; c < k; ++c) theta_[c] = float(double(theta_[c]) - f_[c]);
   }
 
   // The error after the cycle. The outputs of different associations do not depend on each other, so
-  // those of a block of associations are summed side by side, each in its own order; E then adds them
-  // in order.
+  // a block of associations is computed side by side, each in its own order: their net inputs, then
+  // all exponentials, then the hidden outputs and the output sums. E then adds them in order.
   float fehler() {
     float E = 0;
     for (int anfang = 1; anfang <= netz_.t; anfang += kBlock) {
       const int anzahl = std::min(kBlock, netz_.t - anfang + 1);
-      for (int b = 0; b < anzahl; ++b) {
-        eingabe_holen(anfang + b);
-        for (int c = 0; c < klassen_; ++c)
-          hb_[c][b] = double(transferfunktion(netz_.beta, netzeingabe_minus_schwelle(c)));
+      for (int i = 1; i <= netz_.n; ++i) {
+        for (int b = 0; b < kBlock; ++b) xb_[i][b] = b < anzahl ? double(netz_.x[i][anfang + b]) : 0.0;
+      }
+      for (int c = 0; c < klassen_; ++c) {
+        float net[kBlock] = {};
+        for (int i = 1; i <= netz_.n; ++i) {
+          const double w = double(w_[i][c]);
+          for (int b = 0; b < kBlock; ++b) net[b] = float(double(net[b]) + w * xb_[i][b]);
+        }
+        for (int b = 0; b < kBlock; ++b)
+          hb_[c][b] = -(double(netz_.beta) * double(float(double(net[b]) - double(theta_[c]))));
+      }
+      for (int c = 0; c < klassen_; ++c) {
+        for (int b = 0; b < kBlock; ++b) hb_[c][b] = exp_begrenzt(hb_[c][b]);
+      }
+      for (int c = 0; c < klassen_; ++c) {
+        for (int b = 0; b < kBlock; ++b) hb_[c][b] = double(float(1.0 / (1.0 + hb_[c][b])));
       }
       for (int j = 1; j <= netz_.m; ++j) {
         for (int c = 0; c < klassen_; ++c) {
@@ -291,17 +332,19 @@ class Lernlauf {
 
   N& netz_;
   int klassen_ = 0;
-  int klasse_[K] = {};     // class of hidden neuron p
-  int vertreter_[K] = {};  // first neuron of each class
-  float w_[K][K] = {};     // w_[i][c]: the class's weight from input i
+  int klasse_[K] = {};         // class of hidden neuron p
+  int vertreter_[K + 1] = {};  // first neuron of each class, then q + 1
+  float w_[K][K] = {};         // w_[i][c]: the class's weight from input i
   float theta_[K] = {};
   float g_[K][K] = {};  // g_[j][c]: the class's weight to output j
-  double x_[K] = {};    // the current association's input
   float h_[K] = {}, a_[K] = {}, e_[K] = {}, o_[K] = {};
   double gh_[K] = {};
-  double arg_[K] = {}, ex_[K] = {};  // argument and value of each class's exponential
+  float net_[K] = {};
+  double ex_[K] = {};  // each class's exponential: first its argument, then its value
+  double f_[K] = {};   // each class's hidden correction e*(2*lambda)*a
   static constexpr int kBlock = 8;
-  double hb_[K][kBlock] = {};   // hidden outputs of a block of associations
+  double xb_[K][kBlock] = {};   // inputs of a block of associations, 0 beyond the last
+  double hb_[K][kBlock] = {};   // their exponentials' arguments, then values, then hidden outputs
   double ghb_[K][kBlock] = {};  // their terms g[p][j]*h[p]
   float ob_[K][kBlock] = {};    // their outputs
 };
