@@ -40,6 +40,58 @@ inline void transfer_und_ableitung(float beta, float u, float& h, float& a) {
   a = std::isnan(quotient) ? 0.0f : float(quotient);
 }
 
+// The sum of `anzahl` equal terms t, from 0 and in 32 bits: o = float(double(o) + t), `anzahl` times.
+inline float summe_gleicher_terme_einzeln(double t, int anzahl) {
+  float o = 0;
+  for (int k = 0; k < anzahl; ++k) o = float(double(o) + t);
+  return o;
+}
+
+// The same sum with the same bits, in a few steps rather than `anzahl`.
+//
+// For t > 0 the partial sums grow. Let the float o lie in [2^e, 2^(e+1)) and o + t <= 2^(e+1). Then
+// the sum in double rounds t to a multiple of 2^(e-52) the same way for every such o (o is an even
+// multiple of that unit), and unless that rounded t ends in exactly half a float unit 2^(e-23), the
+// rounding to float adds the same multiple of 2^(e-23) to every such o. So within a binade each step
+// adds the same delta, the one it adds to 2^e itself. The sums step one binade after the other: one
+// addition into the binade, then as many deltas as the binade holds. How many is foreseen from k*t;
+// each jump is then checked exactly, and the additions are done one by one in the rare case that a
+// check fails (or a tie forbids the jump), and wherever the range or the count leaves the simple case.
+inline float summe_gleicher_terme(double t, int anzahl) {
+  constexpr int kHoechstens = 64, kBinaden = 6;  // 64 terms reach at most 6 binades above t's
+  const double betrag = std::fabs(t);
+  if (!(betrag >= 0x1p-100 && betrag <= 0x1p100) || anzahl < 3 || anzahl > kHoechstens)
+    return summe_gleicher_terme_einzeln(t, anzahl);
+  const int L = int(std::bit_cast<std::uint64_t>(betrag) >> 52) - 1023;  // 2^L <= |t| < 2^(L+1)
+  auto zwei_hoch = [](int e) { return std::bit_cast<double>(std::uint64_t(e + 1023) << 52); };
+  // Step k adds t to the sum of k-1 terms, about k*t, which lies in binade L+j while k*m is in
+  // [2^j, 2^(j+1)) for |t| = m*2^L.
+  const double kehrwert = zwei_hoch(L) / betrag;  // 1/m
+  double o = double(float(betrag));
+  int k = 2;  // the next step
+  bool richtig = true;
+  // Without branches that depend on t, so that the chain of additions is all that waits.
+  for (int j = 1; j <= kBinaden; ++j) {
+    const double unten = zwei_hoch(L + j), oben = zwei_hoch(L + j + 1);
+    const double grenze = zwei_hoch(j + 1) * kehrwert;  // where the next binade begins
+    const int ende = std::min(anzahl + 1, int(grenze) + (double(int(grenze)) < grenze));
+    const bool aktiv = k <= anzahl;
+    const double hinein = double(float(o + betrag));  // the addition into the binade
+    o = aktiv ? hinein : o;
+    const int spruenge = aktiv ? std::max(0, ende - k - 1) : 0;
+    const double summe = unten + betrag, gerundet = double(float(summe));
+    const double delta = gerundet - unten;
+    const bool halbe_einheit = std::fabs(summe - gerundet) == unten * 0x1p-24;
+    const bool erlaubt =
+        !halbe_einheit & (o >= unten) & (o < oben) & (betrag <= (oben - o) - double(spruenge - 1) * delta);
+    richtig &= (spruenge == 0) | erlaubt;
+    o += double(spruenge) * delta;
+    k = aktiv ? std::max(ende, k + 1) : k;
+  }
+  if (!richtig) return summe_gleicher_terme_einzeln(t, anzahl);
+  return t < 0 ? -float(o) : float(o);
+}
+
 // The network with its parameters and training data. NEURONEN sizes w, theta and g; EA sizes the first
 // index of x and y and the recall vectors; ASSOZ the association index.
 template <int NEURONEN, int EA, int ASSOZ>
@@ -182,7 +234,11 @@ class Lernlauf {
 
   // One learning cycle; the network then holds the corrected weights. Gives the error after the cycle.
   float zyklus() {
-    for (int mu = 1; mu <= netz_.t; ++mu) korrigieren(mu);
+    if (klassen_ == 1) {
+      for (int mu = 1; mu <= netz_.t; ++mu) korrigieren_eine_klasse(mu);
+    } else {
+      for (int mu = 1; mu <= netz_.t; ++mu) korrigieren(mu);
+    }
     zurueckschreiben();
     return fehler();
   }
@@ -275,6 +331,42 @@ class Lernlauf {
     for (int c = 0; c < k; ++c) theta_[c] = float(double(theta_[c]) - f_[c]);
   }
 
+  // The corrections of association mu when all neurons form one class, as after veraendern: one
+  // neuron is computed, and each output sums its term q times.
+  void korrigieren_eine_klasse(int mu) {
+    const double zwei_lambda = 2.0 * double(netz_.lambda);
+    const double beta = double(netz_.beta);
+    float net = 0;
+    for (int i = 1; i <= netz_.n; ++i) net = float(double(net) + double(w_[i][0]) * double(netz_.x[i][mu]));
+    const double ex = exp_begrenzt(-(beta * double(float(double(net) - double(theta_[0])))));
+    const float h = float(1.0 / (1.0 + ex));
+    const double quotient = (ex * beta) / ((ex + 1.0) * (ex + 1.0));
+    const float a = std::isnan(quotient) ? 0.0f : float(quotient);
+    // One output waits for its sum, so it is taken in a few steps; several outputs add their terms
+    // side by side, one neuron after the other.
+    if (netz_.m == 1) {
+      o_[1] = summe_gleicher_terme(double(g_[1][0]) * double(h), netz_.q);
+    } else {
+      for (int j = 1; j <= netz_.m; ++j) {
+        gh_[j] = double(g_[j][0]) * double(h);
+        o_[j] = 0;
+      }
+      for (int p = 1; p <= netz_.q; ++p) {
+        for (int j = 1; j <= netz_.m; ++j) o_[j] = float(double(o_[j]) + gh_[j]);
+      }
+    }
+    float e = 0;
+    for (int j = 1; j <= netz_.m; ++j) {
+      const float o = o_[j];
+      const double d = double(netz_.y[j][mu]) - double(o);
+      e = float(double(e) + d * double(g_[j][0]));  // with g as it was before this association
+      g_[j][0] = float(double(g_[j][0]) + (d * zwei_lambda) * double(h));
+    }
+    const double f = (double(e) * zwei_lambda) * double(a);
+    for (int i = 1; i <= netz_.n; ++i) w_[i][0] = float(double(w_[i][0]) + f * double(netz_.x[i][mu]));
+    theta_[0] = float(double(theta_[0]) - f);
+  }
+
   // The error after the cycle. The outputs of different associations do not depend on each other, so
   // a block of associations is computed side by side, each in its own order: their net inputs, then
   // all exponentials, then the hidden outputs and the output sums. E then adds them in order.
@@ -342,7 +434,7 @@ class Lernlauf {
   float net_[K] = {};
   double ex_[K] = {};  // each class's exponential: first its argument, then its value
   double f_[K] = {};   // each class's hidden correction e*(2*lambda)*a
-  static constexpr int kBlock = 8;
+  static constexpr int kBlock = 16;
   double xb_[K][kBlock] = {};   // inputs of a block of associations, 0 beyond the last
   double hb_[K][kBlock] = {};   // their exponentials' arguments, then values, then hidden outputs
   double ghb_[K][kBlock] = {};  // their terms g[p][j]*h[p]
