@@ -53,40 +53,41 @@ inline float summe_gleicher_terme_einzeln(double t, int anzahl) {
 // the sum in double rounds t to a multiple of 2^(e-52) the same way for every such o (o is an even
 // multiple of that unit), and unless that rounded t ends in exactly half a float unit 2^(e-23), the
 // rounding to float adds the same multiple of 2^(e-23) to every such o. So within a binade each step
-// adds the same delta, the one it adds to 2^e itself. The sums step one binade after the other: one
-// addition into the binade, then as many deltas as the binade holds. How many is foreseen from k*t;
-// each jump is then checked exactly, and the additions are done one by one in the rare case that a
-// check fails (or a tie forbids the jump), and wherever the range or the count leaves the simple case.
+// adds the same delta, the one it adds to 2^e itself. After the first few additions one by one, the
+// sums step one binade after the other: one addition into the binade, then as many deltas as the
+// binade holds. How many is foreseen from k*t; each jump is then checked exactly, and the additions
+// are done one by one in the rare case that a check fails (or a tie forbids the jump), and wherever
+// the range or the count leaves the simple case.
 inline float summe_gleicher_terme(double t, int anzahl) {
-  constexpr int kHoechstens = 64, kBinaden = 6;  // 64 terms reach at most 6 binades above t's
+  constexpr int kEinzeln = 4, kHoechstens = 64;
   const double betrag = std::fabs(t);
-  if (!(betrag >= 0x1p-100 && betrag <= 0x1p100) || anzahl < 3 || anzahl > kHoechstens)
+  if (!(betrag >= 0x1p-100 && betrag <= 0x1p100) || anzahl <= kEinzeln || anzahl > kHoechstens)
     return summe_gleicher_terme_einzeln(t, anzahl);
   const int L = int(std::bit_cast<std::uint64_t>(betrag) >> 52) - 1023;  // 2^L <= |t| < 2^(L+1)
   auto zwei_hoch = [](int e) { return std::bit_cast<double>(std::uint64_t(e + 1023) << 52); };
   // Step k adds t to the sum of k-1 terms, about k*t, which lies in binade L+j while k*m is in
-  // [2^j, 2^(j+1)) for |t| = m*2^L.
+  // [2^j, 2^(j+1)) for |t| = m*2^L. Four terms reach binade L+2.
   const double kehrwert = zwei_hoch(L) / betrag;  // 1/m
-  double o = double(float(betrag));
-  int k = 2;  // the next step
+  double o = 0;
+  for (int k = 1; k <= kEinzeln; ++k) o = double(float(o + betrag));
+  int k = kEinzeln + 1;  // the next step
   bool richtig = true;
-  // Without branches that depend on t, so that the chain of additions is all that waits.
-  for (int j = 1; j <= kBinaden; ++j) {
-    const double unten = zwei_hoch(L + j), oben = zwei_hoch(L + j + 1);
+  for (int j = 2; k <= anzahl; ++j) {
+    if (j > 2) {  // the addition into the binade
+      o = double(float(o + betrag));
+      ++k;
+    }
+    const double unten = zwei_hoch(L + j), oben = 2 * unten;
     const double grenze = zwei_hoch(j + 1) * kehrwert;  // where the next binade begins
     const int ende = std::min(anzahl + 1, int(grenze) + (double(int(grenze)) < grenze));
-    const bool aktiv = k <= anzahl;
-    const double hinein = double(float(o + betrag));  // the addition into the binade
-    o = aktiv ? hinein : o;
-    const int spruenge = aktiv ? std::max(0, ende - k - 1) : 0;
+    const int spruenge = std::max(0, ende - k);
     const double summe = unten + betrag, gerundet = double(float(summe));
     const double delta = gerundet - unten;
-    const bool halbe_einheit = std::fabs(summe - gerundet) == unten * 0x1p-24;
-    const bool erlaubt =
-        !halbe_einheit & (o >= unten) & (o < oben) & (betrag <= (oben - o) - double(spruenge - 1) * delta);
+    const bool erlaubt = (std::fabs(summe - gerundet) != unten * 0x1p-24) & (o >= unten) & (o < oben) &
+                         (betrag <= (oben - o) - double(spruenge - 1) * delta);
     richtig &= (spruenge == 0) | erlaubt;
     o += double(spruenge) * delta;
-    k = aktiv ? std::max(ende, k + 1) : k;
+    k += spruenge;
   }
   if (!richtig) return summe_gleicher_terme_einzeln(t, anzahl);
   return t < 0 ? -float(o) : float(o);
@@ -267,22 +268,17 @@ class Lernlauf {
   // exponentials are taken: once class c is known, so are all neurons before the first of class c+1.
   // Leaves the exponentials in ex_ and the hidden outputs in h_.
   float exponentiale_und_ausgabe() {
+    // A few exponentials at a time: the calls clobber every floating-point register, so the sum
+    // steps between the calls of the next few, kept in registers.
+    constexpr int kSchub = 4;
     float o = 0;
-    if (klassen_ == netz_.q) {  // every neuron a class of its own, in neuron order
-      for (int c = 0; c < klassen_; ++c) {
-        const double e = exp_begrenzt(ex_[c]);
-        ex_[c] = e;
-        const float h = float(1.0 / (1.0 + e));
-        h_[c] = h;
-        o = float(double(o) + double(g_[1][c]) * double(h));
+    for (int c0 = 0; c0 < klassen_; c0 += kSchub) {
+      const int c1 = std::min(c0 + kSchub, klassen_);
+      for (int c = c0; c < c1; ++c) {
+        ex_[c] = exp_begrenzt(ex_[c]);
+        h_[c] = float(1.0 / (1.0 + ex_[c]));
       }
-      return o;
-    }
-    for (int c = 0; c < klassen_; ++c) {
-      const double e = exp_begrenzt(ex_[c]);
-      ex_[c] = e;
-      h_[c] = float(1.0 / (1.0 + e));
-      for (int p = vertreter_[c]; p < vertreter_[c + 1]; ++p)
+      for (int p = vertreter_[c0]; p < vertreter_[c1]; ++p)
         o = float(double(o) + double(g_[1][klasse_[p]]) * double(h_[klasse_[p]]));
     }
     return o;
