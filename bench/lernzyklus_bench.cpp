@@ -10,6 +10,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <utility>
 
 #include "backprop.h"
 #include "gitter.h"
@@ -71,9 +72,9 @@ void wie_beschrieben(benchmark::State& state, const N& anfang) {
 }
 
 template <class N>
-void schnell(benchmark::State& state, const N& anfang) {
+void schnell(benchmark::State& state, const N& anfang, Kerne kerne) {
   auto netz = std::make_unique<N>(anfang);
-  Lernlauf<N> lauf(*netz);
+  Lernlauf<N> lauf(*netz, kerne);
   for (auto _ : state) benchmark::DoNotOptimize(lauf.zyklus());
 }
 
@@ -98,12 +99,14 @@ void paar(const std::string& name, std::unique_ptr<N> anfang, int zyklen, std::v
       ->Repetitions(5)
       ->ReportAggregatesOnly(true)
       ->Unit(benchmark::kMicrosecond);
-  benchmark::RegisterBenchmark((name + "/schnell").c_str(),
-                               [netz](benchmark::State& s) { schnell(s, *netz); })
-      ->Iterations(zyklen)
-      ->Repetitions(5)
-      ->ReportAggregatesOnly(true)
-      ->Unit(benchmark::kMicrosecond);
+  for (auto [art, kerne] : {std::pair{"/ein_kern", Kerne::einer}, std::pair{"/schnell", Kerne::verfuegbar}}) {
+    benchmark::RegisterBenchmark((name + art).c_str(),
+                                 [netz, kerne = kerne](benchmark::State& s) { schnell(s, *netz, kerne); })
+        ->Iterations(zyklen)
+        ->Repetitions(5)
+        ->ReportAggregatesOnly(true)
+        ->Unit(benchmark::kMicrosecond);
+  }
   namen.push_back(name);
 }
 
@@ -121,11 +124,15 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   Sammler sammler;
   benchmark::RunSpecifiedBenchmarks(&sammler);
-  std::printf("\n%-36s %14s %14s %9s\n", "one learning cycle", "described [us]", "fast [us]", "speed-up");
+  std::printf("\n%-32s %10s %16s %8s %16s %8s\n", "one learning cycle [us]", "described", "fast, one core",
+              "", "fast", "");
   for (const std::string& name : namen) {
-    const double a = sammler.median[name + "/beschrieben"], b = sammler.median[name + "/schnell"];
-    if (a > 0 && b > 0) std::printf("%-36s %14.1f %14.1f %8.1fx\n", name.c_str(), a, b, a / b);
+    const double a = sammler.median[name + "/beschrieben"], b = sammler.median[name + "/ein_kern"],
+                 c = sammler.median[name + "/schnell"];
+    if (a > 0 && b > 0 && c > 0)
+      std::printf("%-32s %10.1f %16.1f %7.1fx %16.1f %7.1fx\n", name.c_str(), a, b, a / b, c, a / c);
   }
+  std::printf("\n\"fast\" computes the error of a cycle on a second core when the process may use two.\n");
   benchmark::Shutdown();
   return 0;
 }

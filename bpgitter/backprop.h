@@ -9,10 +9,17 @@
 #pragma once
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <system_error>
+#include <thread>
+
+#ifdef __linux__
+#include <sched.h>
+#endif
 
 #include "dialog.h"
 #include "druckwert.h"
@@ -205,6 +212,19 @@ float fehler_wie_beschrieben(const N& netz) {
   return E;
 }
 
+// Where the error of a cycle is computed: after the corrections on the same core, or beside the
+// corrections of the next cycle on a second one (the same bits either way). `verfuegbar` takes a
+// second core when the process may run on two and the network is large enough to gain by it.
+enum class Kerne { einer, zwei, verfuegbar };
+
+inline bool zweiter_kern_frei() {
+#ifdef __linux__
+  cpu_set_t menge;
+  if (sched_getaffinity(0, sizeof menge, &menge) == 0) return CPU_COUNT(&menge) >= 2;
+#endif
+  return std::thread::hardware_concurrency() >= 2;
+}
+
 // Learning cycles computed fast, with the same bits as the cycle as described.
 //
 // Hidden neurons whose incoming weights, threshold and outgoing weights are bit for bit the same compute
@@ -216,36 +236,78 @@ float fehler_wie_beschrieben(const N& netz) {
 template <class N>
 class Lernlauf {
  public:
-  explicit Lernlauf(N& netz) : netz_(netz) {
+  explicit Lernlauf(N& netz, Kerne kerne = Kerne::verfuegbar) : netz_(netz) {
     for (int p = 1; p <= netz.q; ++p) {
       int c = 0;
       while (c < klassen_ && !gleich(p, vertreter_[c])) ++c;
       if (c == klassen_) {
         vertreter_[klassen_++] = p;
-        for (int i = 1; i <= netz.n; ++i) w_[i][c] = netz.w[i][p];
-        theta_[c] = netz.theta[p];
-        for (int j = 1; j <= netz.m; ++j) g_[j][c] = netz.g[p][j];
+        for (int i = 1; i <= netz.n; ++i) stand_.w[i][c] = netz.w[i][p];
+        stand_.theta[c] = netz.theta[p];
+        for (int j = 1; j <= netz.m; ++j) stand_.g[j][c] = netz.g[p][j];
       }
       klasse_[p] = c;
     }
     vertreter_[klassen_] = netz.q + 1;
+    const bool lohnend = netz.t * netz.q >= kLohnend && zweiter_kern_frei();
+    if (kerne == Kerne::zwei || (kerne == Kerne::verfuegbar && lohnend)) {
+      try {
+        helfer_ = std::thread([this] { helfen(); });
+      } catch (const std::system_error&) {
+        // Without a second thread the error follows the corrections on this one.
+      }
+    }
   }
 
   int klassen() const { return klassen_; }
 
   // One learning cycle; the network then holds the corrected weights. Gives the error after the cycle.
+  //
+  // With a helper the error of cycle s, on a copy of its weights, is computed beside the corrections
+  // of cycle s+1, which start from the same weights; they are kept for the next call, or dropped with
+  // the Lernlauf when learning stops after cycle s.
   float zyklus() {
-    if (klassen_ == 1) {
-      for (int mu = 1; mu <= netz_.t; ++mu) korrigieren_eine_klasse(mu);
-    } else {
-      for (int mu = 1; mu <= netz_.t; ++mu) korrigieren(mu);
+    if (!helfer_.joinable()) {
+      korrekturen();
+      zurueckschreiben(stand_);
+      return fehler(stand_);
     }
-    zurueckschreiben();
-    return fehler();
+    if (!voraus_) korrekturen();
+    sichern(stand_, abschluss_);
+    const int auftrag = ++auftraege_;
+    auftrag_.store(auftrag, std::memory_order_release);
+    auftrag_.notify_one();
+    korrekturen();
+    voraus_ = true;
+    while (warten_auf_anderes(erledigt_, auftrag - 1) != auftrag) {
+    }
+    zurueckschreiben(abschluss_);
+    return ergebnis_;
   }
+
+  ~Lernlauf() {
+    if (!helfer_.joinable()) return;
+    auftrag_.store(kSchluss, std::memory_order_release);
+    auftrag_.notify_one();
+    helfer_.join();
+  }
+
+  Lernlauf(const Lernlauf&) = delete;
+  Lernlauf& operator=(const Lernlauf&) = delete;
 
  private:
   static constexpr int K = sizeof(N::theta) / sizeof(float);
+
+  // Below this many neurons times associations a cycle is too short to share.
+  static constexpr int kLohnend = 500;
+  static constexpr int kRunden = 1 << 16;  // busy looks before sleeping
+  static constexpr int kSchluss = -1;      // the order that ends the helper
+
+  struct Stand {
+    float w[K][K] = {};  // w[i][c]: the class's weight from input i
+    float theta[K] = {};
+    float g[K][K] = {};  // g[j][c]: the class's weight to output j
+  };
 
   bool gleich(int p, int v) const {
     auto bits = [](float f) { return std::bit_cast<std::uint32_t>(f); };
@@ -258,7 +320,7 @@ class Lernlauf {
 
   // Output j: the terms g[p][j]*h[p] of all q neurons added in order.
   float ausgabe(int j) {
-    for (int c = 0; c < klassen_; ++c) gh_[c] = double(g_[j][c]) * double(h_[c]);
+    for (int c = 0; c < klassen_; ++c) gh_[c] = double(stand_.g[j][c]) * double(h_[c]);
     float o = 0;
     for (int p = 1; p <= netz_.q; ++p) o = float(double(o) + gh_[klasse_[p]]);
     return o;
@@ -279,7 +341,7 @@ class Lernlauf {
         h_[c] = float(1.0 / (1.0 + ex_[c]));
       }
       for (int p = vertreter_[c0]; p < vertreter_[c1]; ++p)
-        o = float(double(o) + double(g_[1][klasse_[p]]) * double(h_[klasse_[p]]));
+        o = float(double(o) + double(stand_.g[1][klasse_[p]]) * double(h_[klasse_[p]]));
     }
     return o;
   }
@@ -293,9 +355,9 @@ class Lernlauf {
     for (int c = 0; c < k; ++c) net_[c] = 0;
     for (int i = 1; i <= netz_.n; ++i) {
       const double xi = double(netz_.x[i][mu]);
-      for (int c = 0; c < k; ++c) net_[c] = float(double(net_[c]) + double(w_[i][c]) * xi);
+      for (int c = 0; c < k; ++c) net_[c] = float(double(net_[c]) + double(stand_.w[i][c]) * xi);
     }
-    for (int c = 0; c < k; ++c) ex_[c] = -(beta * double(float(double(net_[c]) - double(theta_[c]))));
+    for (int c = 0; c < k; ++c) ex_[c] = -(beta * double(float(double(net_[c]) - double(stand_.theta[c]))));
     if (netz_.m == 1) {
       o_[1] = exponentiale_und_ausgabe();
     } else {
@@ -313,18 +375,18 @@ class Lernlauf {
     for (int c = 0; c < k; ++c) e_[c] = 0;
     for (int j = 1; j <= netz_.m; ++j) {
       const double d = double(netz_.y[j][mu]) - double(o_[j]);
-      for (int c = 0; c < k; ++c) e_[c] = float(double(e_[c]) + d * double(g_[j][c]));
+      for (int c = 0; c < k; ++c) e_[c] = float(double(e_[c]) + d * double(stand_.g[j][c]));
     }
     for (int j = 1; j <= netz_.m; ++j) {
       const double d = (double(netz_.y[j][mu]) - double(o_[j])) * zwei_lambda;
-      for (int c = 0; c < k; ++c) g_[j][c] = float(double(g_[j][c]) + d * double(h_[c]));
+      for (int c = 0; c < k; ++c) stand_.g[j][c] = float(double(stand_.g[j][c]) + d * double(h_[c]));
     }
     for (int c = 0; c < k; ++c) f_[c] = (double(e_[c]) * zwei_lambda) * double(a_[c]);
     for (int i = 1; i <= netz_.n; ++i) {
       const double xi = double(netz_.x[i][mu]);
-      for (int c = 0; c < k; ++c) w_[i][c] = float(double(w_[i][c]) + f_[c] * xi);
+      for (int c = 0; c < k; ++c) stand_.w[i][c] = float(double(stand_.w[i][c]) + f_[c] * xi);
     }
-    for (int c = 0; c < k; ++c) theta_[c] = float(double(theta_[c]) - f_[c]);
+    for (int c = 0; c < k; ++c) stand_.theta[c] = float(double(stand_.theta[c]) - f_[c]);
   }
 
   // The corrections of association mu when all neurons form one class, as after veraendern: one
@@ -333,18 +395,19 @@ class Lernlauf {
     const double zwei_lambda = 2.0 * double(netz_.lambda);
     const double beta = double(netz_.beta);
     float net = 0;
-    for (int i = 1; i <= netz_.n; ++i) net = float(double(net) + double(w_[i][0]) * double(netz_.x[i][mu]));
-    const double ex = exp_begrenzt(-(beta * double(float(double(net) - double(theta_[0])))));
+    for (int i = 1; i <= netz_.n; ++i)
+      net = float(double(net) + double(stand_.w[i][0]) * double(netz_.x[i][mu]));
+    const double ex = exp_begrenzt(-(beta * double(float(double(net) - double(stand_.theta[0])))));
     const float h = float(1.0 / (1.0 + ex));
     const double quotient = (ex * beta) / ((ex + 1.0) * (ex + 1.0));
     const float a = std::isnan(quotient) ? 0.0f : float(quotient);
     // One output waits for its sum, so it is taken in a few steps; several outputs add their terms
     // side by side, one neuron after the other.
     if (netz_.m == 1) {
-      o_[1] = summe_gleicher_terme(double(g_[1][0]) * double(h), netz_.q);
+      o_[1] = summe_gleicher_terme(double(stand_.g[1][0]) * double(h), netz_.q);
     } else {
       for (int j = 1; j <= netz_.m; ++j) {
-        gh_[j] = double(g_[j][0]) * double(h);
+        gh_[j] = double(stand_.g[j][0]) * double(h);
         o_[j] = 0;
       }
       for (int p = 1; p <= netz_.q; ++p) {
@@ -355,18 +418,19 @@ class Lernlauf {
     for (int j = 1; j <= netz_.m; ++j) {
       const float o = o_[j];
       const double d = double(netz_.y[j][mu]) - double(o);
-      e = float(double(e) + d * double(g_[j][0]));  // with g as it was before this association
-      g_[j][0] = float(double(g_[j][0]) + (d * zwei_lambda) * double(h));
+      e = float(double(e) + d * double(stand_.g[j][0]));  // with g as it was before this association
+      stand_.g[j][0] = float(double(stand_.g[j][0]) + (d * zwei_lambda) * double(h));
     }
     const double f = (double(e) * zwei_lambda) * double(a);
-    for (int i = 1; i <= netz_.n; ++i) w_[i][0] = float(double(w_[i][0]) + f * double(netz_.x[i][mu]));
-    theta_[0] = float(double(theta_[0]) - f);
+    for (int i = 1; i <= netz_.n; ++i)
+      stand_.w[i][0] = float(double(stand_.w[i][0]) + f * double(netz_.x[i][mu]));
+    stand_.theta[0] = float(double(stand_.theta[0]) - f);
   }
 
   // The error after the cycle. The outputs of different associations do not depend on each other, so
   // a block of associations is computed side by side, each in its own order: their net inputs, then
   // all exponentials, then the hidden outputs and the output sums. E then adds them in order.
-  float fehler() {
+  float fehler(const Stand& stand) {
     float E = 0;
     for (int anfang = 1; anfang <= netz_.t; anfang += kBlock) {
       const int anzahl = std::min(kBlock, netz_.t - anfang + 1);
@@ -376,11 +440,11 @@ class Lernlauf {
       for (int c = 0; c < klassen_; ++c) {
         float net[kBlock] = {};
         for (int i = 1; i <= netz_.n; ++i) {
-          const double w = double(w_[i][c]);
+          const double w = double(stand.w[i][c]);
           for (int b = 0; b < kBlock; ++b) net[b] = float(double(net[b]) + w * xb_[i][b]);
         }
         for (int b = 0; b < kBlock; ++b)
-          hb_[c][b] = -(double(netz_.beta) * double(float(double(net[b]) - double(theta_[c]))));
+          hb_[c][b] = -(double(netz_.beta) * double(float(double(net[b]) - double(stand.theta[c]))));
       }
       for (int c = 0; c < klassen_; ++c) {
         for (int b = 0; b < kBlock; ++b) hb_[c][b] = exp_begrenzt(hb_[c][b]);
@@ -390,7 +454,7 @@ class Lernlauf {
       }
       for (int j = 1; j <= netz_.m; ++j) {
         for (int c = 0; c < klassen_; ++c) {
-          for (int b = 0; b < kBlock; ++b) ghb_[c][b] = double(g_[j][c]) * hb_[c][b];
+          for (int b = 0; b < kBlock; ++b) ghb_[c][b] = double(stand.g[j][c]) * hb_[c][b];
         }
         float o[kBlock] = {};
         for (int p = 1; p <= netz_.q; ++p) {
@@ -409,12 +473,55 @@ class Lernlauf {
     return E;
   }
 
-  void zurueckschreiben() {
+  void zurueckschreiben(const Stand& stand) {
     for (int p = 1; p <= netz_.q; ++p) {
       const int c = klasse_[p];
-      for (int i = 1; i <= netz_.n; ++i) netz_.w[i][p] = w_[i][c];
-      netz_.theta[p] = theta_[c];
-      for (int j = 1; j <= netz_.m; ++j) netz_.g[p][j] = g_[j][c];
+      for (int i = 1; i <= netz_.n; ++i) netz_.w[i][p] = stand.w[i][c];
+      netz_.theta[p] = stand.theta[c];
+      for (int j = 1; j <= netz_.m; ++j) netz_.g[p][j] = stand.g[j][c];
+    }
+  }
+
+  // The weights of the classes in use.
+  void sichern(const Stand& von, Stand& nach) const {
+    for (int c = 0; c < klassen_; ++c) {
+      for (int i = 1; i <= netz_.n; ++i) nach.w[i][c] = von.w[i][c];
+      nach.theta[c] = von.theta[c];
+      for (int j = 1; j <= netz_.m; ++j) nach.g[j][c] = von.g[j][c];
+    }
+  }
+
+  void korrekturen() {
+    if (klassen_ == 1) {
+      for (int mu = 1; mu <= netz_.t; ++mu) korrigieren_eine_klasse(mu);
+    } else {
+      for (int mu = 1; mu <= netz_.t; ++mu) korrigieren(mu);
+    }
+  }
+
+  // The helper's side: the error of each cycle handed over, until told to stop.
+  void helfen() {
+    for (int erledigt = 0;;) {
+      const int auftrag = warten_auf_anderes(auftrag_, erledigt);
+      if (auftrag == kSchluss) return;
+      ergebnis_ = fehler(abschluss_);
+      erledigt = auftrag;
+      erledigt_.store(auftrag, std::memory_order_release);
+      erledigt_.notify_one();
+    }
+  }
+
+  // Waits until `zahl` differs from `alt` and gives its new value: a short while busily, since the
+  // other side is usually almost done, then asleep.
+  static int warten_auf_anderes(const std::atomic<int>& zahl, int alt) {
+    for (int runde = 0; runde < kRunden; ++runde) {
+      const int jetzt = zahl.load(std::memory_order_acquire);
+      if (jetzt != alt) return jetzt;
+    }
+    for (;;) {
+      zahl.wait(alt, std::memory_order_acquire);
+      const int jetzt = zahl.load(std::memory_order_acquire);
+      if (jetzt != alt) return jetzt;
     }
   }
 
@@ -422,9 +529,8 @@ class Lernlauf {
   int klassen_ = 0;
   int klasse_[K] = {};         // class of hidden neuron p
   int vertreter_[K + 1] = {};  // first neuron of each class, then q + 1
-  float w_[K][K] = {};         // w_[i][c]: the class's weight from input i
-  float theta_[K] = {};
-  float g_[K][K] = {};  // g_[j][c]: the class's weight to output j
+  Stand stand_;                // the weights as the corrections leave them
+  Stand abschluss_;            // with a helper: the weights after the last finished cycle
   float h_[K] = {}, a_[K] = {}, e_[K] = {}, o_[K] = {};
   double gh_[K] = {};
   float net_[K] = {};
@@ -435,6 +541,13 @@ class Lernlauf {
   double hb_[K][kBlock] = {};   // their exponentials' arguments, then values, then hidden outputs
   double ghb_[K][kBlock] = {};  // their terms g[p][j]*h[p]
   float ob_[K][kBlock] = {};    // their outputs
+  // The helper, if any, with its orders and results.
+  std::thread helfer_;
+  bool voraus_ = false;  // the corrections of the next cycle are done
+  int auftraege_ = 0;
+  alignas(64) std::atomic<int> auftrag_{0};   // the last cycle handed to the helper
+  alignas(64) std::atomic<int> erledigt_{0};  // the last cycle whose error it has computed
+  float ergebnis_ = 0;
 };
 
 // Learning cycles from the current weights until the error is below epsilon or s_max cycles have run,
