@@ -54,51 +54,88 @@ inline float summe_gleicher_terme_einzeln(double t, int anzahl) {
   return o;
 }
 
-// The same sum with the same bits, in a few steps rather than `anzahl`.
+// Sums of `anzahl` equal terms with the same bits as summe_gleicher_terme_einzeln, in a few steps
+// rather than `anzahl`, for many terms with the same count (a class of q neurons sums its q equal
+// output terms once per association).
 //
-// For t > 0 the partial sums grow. Let the float o lie in [2^e, 2^(e+1)) and o + t <= 2^(e+1). Then
-// the sum in double rounds t to a multiple of 2^(e-52) the same way for every such o (o is an even
-// multiple of that unit), and unless that rounded t ends in exactly half a float unit 2^(e-23), the
-// rounding to float adds the same multiple of 2^(e-23) to every such o. So within a binade each step
-// adds the same delta, the one it adds to 2^e itself. After the first few additions one by one, the
-// sums step one binade after the other: one addition into the binade, then as many deltas as the
-// binade holds. How many is foreseen from k*t; each jump is then checked exactly, and the additions
-// are done one by one in the rare case that a check fails (or a tie forbids the jump), and wherever
-// the range or the count leaves the simple case.
-inline float summe_gleicher_terme(double t, int anzahl) {
-  constexpr int kEinzeln = 4, kHoechstens = 64;
-  const double betrag = std::fabs(t);
-  if (!(betrag >= 0x1p-100 && betrag <= 0x1p100) || anzahl <= kEinzeln || anzahl > kHoechstens)
-    return summe_gleicher_terme_einzeln(t, anzahl);
-  const int L = int(std::bit_cast<std::uint64_t>(betrag) >> 52) - 1023;  // 2^L <= |t| < 2^(L+1)
-  auto zwei_hoch = [](int e) { return std::bit_cast<double>(std::uint64_t(e + 1023) << 52); };
-  // Step k adds t to the sum of k-1 terms, about k*t, which lies in binade L+j while k*m is in
-  // [2^j, 2^(j+1)) for |t| = m*2^L. Four terms reach binade L+2.
-  const double kehrwert = zwei_hoch(L) / betrag;  // 1/m
-  double o = 0;
-  for (int k = 1; k <= kEinzeln; ++k) o = double(float(o + betrag));
-  int k = kEinzeln + 1;  // the next step
-  bool richtig = true;
-  for (int j = 2; k <= anzahl; ++j) {
-    if (j > 2) {  // the addition into the binade
-      o = double(float(o + betrag));
-      ++k;
+// For t > 0 the partial sums grow, and step k lands near k*t. In units of 2^(L-52), for
+// 2^L <= t < 2^(L+1), t is the integer T, its significand; the sums of binade j above t's lie in
+// [2^(52+j), 2^(53+j)], where doubles are the multiples of 2^j and floats those of 2^(29+j). A term
+// that is the product of two floats has at most 48 significant bits, so T is a multiple of 2^5 and
+// in binades 1..5 the sum in double is exact: a step is the exact integer sum rounded to a multiple
+// of 2^(29+j), ties to even. Within a binade every step from a float o adds the same delta, T so
+// rounded, unless T ends in exactly half a float unit. So a binade takes one step into it and then
+// one jump over the rest of its steps. How many steps each binade holds depends only on where t's
+// significand lies between the breaks 2^(j+1)/k; a table of its leading bits tells it. The jumps and
+// steps are checked exactly, and the additions are done one by one in the rare case that a check
+// fails, and wherever the range, the count or the term leaves the simple case.
+class GleicheTerme {
+ public:
+  static constexpr int kHoechstens = 32;  // at most binade 5
+
+  explicit GleicheTerme(int anzahl);
+
+  // The sum, a float, as a double.
+  double summe(double t) const {
+    const double betrag = std::fabs(t);
+    if (!(betrag >= 0x1p-100 && betrag <= 0x1p100) || !tabelle_)
+      return summe_gleicher_terme_einzeln(t, anzahl_);
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(betrag);
+    const Zahl T = Zahl((bits & ((std::uint64_t(1) << 52) - 1)) | (std::uint64_t(1) << 52));
+    if ((T & 31) != 0) return summe_gleicher_terme_einzeln(t, anzahl_);
+    std::uint64_t plan = plaene_[(bits >> (52 - kBits)) & (kZellen - 1)];
+    if (plan == 0) plan = geschaetzter_plan(T);
+    Zahl o = runden(T, 29);  // the first term, rounded to float
+    int a = 2;               // the first step of the binade
+    Zahl fehler = 0;         // negative once a step or jump left its binade
+#pragma GCC unroll 5
+    for (int j = 1; j <= kBinaden; ++j) {
+      const int s = 29 + j;
+      const Zahl unten = Zahl(1) << (52 + j), oben = Zahl(1) << (53 + j);
+      const int b = int((plan >> (8 * (j - 1))) & 0xff);  // the first step of the next binade
+      const int schritte = b - a;
+      const Zahl summe = o + T;
+      const Zahl erster = runden(summe, s);
+      const Zahl delta = runden(T, s);
+      const bool gleichstand = (T & ((Zahl(1) << s) - 1)) == (Zahl(1) << (s - 1));
+      const Zahl rest = oben - (erster + Zahl(schritte - 2) * delta + T);
+      fehler |= schritte > 0 ? summe - unten : 0;
+      fehler |= schritte > 1 ? (gleichstand ? -1 : rest) : 0;
+      o = schritte > 0 ? erster + Zahl(schritte - 1) * delta : o;
+      a = b;
     }
-    const double unten = zwei_hoch(L + j), oben = 2 * unten;
-    const double grenze = zwei_hoch(j + 1) * kehrwert;  // where the next binade begins
-    const int ende = std::min(anzahl + 1, int(grenze) + (double(int(grenze)) < grenze));
-    const int spruenge = std::max(0, ende - k);
-    const double summe = unten + betrag, gerundet = double(float(summe));
-    const double delta = gerundet - unten;
-    const bool erlaubt = (std::fabs(summe - gerundet) != unten * 0x1p-24) & (o >= unten) & (o < oben) &
-                         (betrag <= (oben - o) - double(spruenge - 1) * delta);
-    richtig &= (spruenge == 0) | erlaubt;
-    o += double(spruenge) * delta;
-    k += spruenge;
+    if (fehler < 0) return summe_gleicher_terme_einzeln(t, anzahl_);
+    const int L = int(bits >> 52) - 1023;
+    const double summe = double(o) * std::bit_cast<double>(std::uint64_t(L - 52 + 1023) << 52);
+    return t < 0 ? -summe : summe;
   }
-  if (!richtig) return summe_gleicher_terme_einzeln(t, anzahl);
-  return t < 0 ? -float(o) : float(o);
-}
+
+ private:
+  using Zahl = std::int64_t;
+  static constexpr int kBinaden = 5, kBits = 9, kZellen = 1 << kBits;
+
+  // To a multiple of 2^s, ties to even, for x >= 0.
+  static Zahl runden(Zahl x, int s) {
+    return (x + ((Zahl(1) << (s - 1)) - 1) + ((x >> s) & 1)) & ~((Zahl(1) << s) - 1);
+  }
+
+  // The first step of binade j+1 in byte j-1, for the significand T: ceil(2^(j+1)/m), m = T/2^52.
+  std::uint64_t genauer_plan(std::uint64_t T) const;
+  std::uint64_t geschaetzter_plan(Zahl T) const {
+    const double kehrwert = 0x1p52 / double(T);
+    std::uint64_t plan = 0;
+    for (int j = 1; j <= kBinaden; ++j) {
+      const double grenze = double(Zahl(1) << (j + 1)) * kehrwert;
+      const int ende = std::min(anzahl_ + 1, int(grenze) + (double(int(grenze)) < grenze));
+      plan |= std::uint64_t(ende) << (8 * (j - 1));
+    }
+    return plan;
+  }
+
+  int anzahl_;
+  bool tabelle_ = false;
+  std::uint64_t plaene_[kZellen] = {};  // by the leading bits of the significand; 0 where a break lies
+};
 
 // The network with its parameters and training data. NEURONEN sizes w, theta and g; EA sizes the first
 // index of x and y and the recall vectors; ASSOZ the association index.
@@ -236,7 +273,7 @@ inline bool zweiter_kern_frei() {
 template <class N>
 class Lernlauf {
  public:
-  explicit Lernlauf(N& netz, Kerne kerne = Kerne::verfuegbar) : netz_(netz) {
+  explicit Lernlauf(N& netz, Kerne kerne = Kerne::verfuegbar) : netz_(netz), gleiche_terme_(netz.q) {
     for (int p = 1; p <= netz.q; ++p) {
       int c = 0;
       while (c < klassen_ && !gleich(p, vertreter_[c])) ++c;
@@ -394,18 +431,26 @@ class Lernlauf {
   void korrigieren_eine_klasse(int mu) {
     const double zwei_lambda = 2.0 * double(netz_.lambda);
     const double beta = double(netz_.beta);
-    float net = 0;
-    for (int i = 1; i <= netz_.n; ++i)
+    // Sums and products of two floats are rounded at once: in double they are exact, or rounded so
+    // finely that rounding on to float gives the same. Only the first term of net skips the addition
+    // to 0, which would turn a product -0 into +0; net reaches nothing but the exponential of
+    // -beta*(net - theta), where the sign of a zero makes no difference.
+    float net = netz_.n >= 1 ? stand_.w[1][0] * netz_.x[1][mu] : 0.0f;
+    for (int i = 2; i <= netz_.n; ++i)
       net = float(double(net) + double(stand_.w[i][0]) * double(netz_.x[i][mu]));
-    const double ex = exp_begrenzt(-(beta * double(float(double(net) - double(stand_.theta[0])))));
+    const double ex = exp_begrenzt(-(beta * double(net - stand_.theta[0])));
     const float h = float(1.0 / (1.0 + ex));
     const double quotient = (ex * beta) / ((ex + 1.0) * (ex + 1.0));
     const float a = std::isnan(quotient) ? 0.0f : float(quotient);
-    // One output waits for its sum, so it is taken in a few steps; several outputs add their terms
-    // side by side, one neuron after the other.
+    double e = 0;
     if (netz_.m == 1) {
-      o_[1] = summe_gleicher_terme(double(stand_.g[1][0]) * double(h), netz_.q);
+      // One output waits for its sum, so it is taken in a few steps.
+      const double o = gleiche_terme_.summe(double(stand_.g[1][0]) * double(h));
+      const double d = double(netz_.y[1][mu]) - o;
+      e = double(float(0.0 + d * double(stand_.g[1][0])));
+      stand_.g[1][0] = float(double(stand_.g[1][0]) + (d * zwei_lambda) * double(h));
     } else {
+      // Several outputs add their terms side by side, one neuron after the other.
       for (int j = 1; j <= netz_.m; ++j) {
         gh_[j] = double(stand_.g[j][0]) * double(h);
         o_[j] = 0;
@@ -413,15 +458,15 @@ class Lernlauf {
       for (int p = 1; p <= netz_.q; ++p) {
         for (int j = 1; j <= netz_.m; ++j) o_[j] = float(double(o_[j]) + gh_[j]);
       }
+      float summe = 0;
+      for (int j = 1; j <= netz_.m; ++j) {
+        const double d = double(netz_.y[j][mu]) - double(o_[j]);
+        summe = float(double(summe) + d * double(stand_.g[j][0]));  // with g before this association
+        stand_.g[j][0] = float(double(stand_.g[j][0]) + (d * zwei_lambda) * double(h));
+      }
+      e = double(summe);
     }
-    float e = 0;
-    for (int j = 1; j <= netz_.m; ++j) {
-      const float o = o_[j];
-      const double d = double(netz_.y[j][mu]) - double(o);
-      e = float(double(e) + d * double(stand_.g[j][0]));  // with g as it was before this association
-      stand_.g[j][0] = float(double(stand_.g[j][0]) + (d * zwei_lambda) * double(h));
-    }
-    const double f = (double(e) * zwei_lambda) * double(a);
+    const double f = (e * zwei_lambda) * double(a);
     for (int i = 1; i <= netz_.n; ++i)
       stand_.w[i][0] = float(double(stand_.w[i][0]) + f * double(netz_.x[i][mu]));
     stand_.theta[0] = float(double(stand_.theta[0]) - f);
@@ -526,6 +571,7 @@ class Lernlauf {
   }
 
   N& netz_;
+  GleicheTerme gleiche_terme_;  // for the output sum of one class
   int klassen_ = 0;
   int klasse_[K] = {};         // class of hidden neuron p
   int vertreter_[K + 1] = {};  // first neuron of each class, then q + 1

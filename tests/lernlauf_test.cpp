@@ -154,7 +154,19 @@ TEST(Lernlauf, SummeGleicherTermeBitGleich) {
     const double g = std::ldexp(double(faktor(zufall)), exponent(zufall) / 2);
     terme.push_back(g * double(faktor(zufall)));
   }
-  // Just beside 2^j / k, and with a half unit in the last float place.
+  // Just beside 2^j / k, as floats and as products of two floats, and with a half unit in the last
+  // float place.
+  for (int k = 2; k <= 33; ++k) {
+    for (int j = 0; j <= 6; ++j) {
+      float f = float(std::ldexp(1.0, j) / k);
+      for (int n = 0; n < 6; ++n) f = std::nextafter(f, 0.0f);
+      for (int n = 0; n < 12; ++n, f = std::nextafter(f, 8.0f)) {
+        terme.push_back(double(f));
+        terme.push_back(double(f) * double(1 + 0x1p-23f * float(zufall() % 64)));
+        terme.push_back(-std::ldexp(double(f) * double(1 - 0x1p-24f * float(zufall() % 64)), j - 3));
+      }
+    }
+  }
   for (int k = 2; k <= 64; ++k) {
     for (int j = 1; j <= 6; ++j) {
       const double t = std::ldexp(1.0, j) / k;
@@ -176,9 +188,10 @@ TEST(Lernlauf, SummeGleicherTermeBitGleich) {
     const double t = std::bit_cast<double>(0x3ff0000000000000ull | oben | (1ull << (28 + j)) | unten);
     terme.push_back(z % 2 ? t : -std::ldexp(t, int(z % 40) - 20));
   }
-  for (double t : terme) {
-    for (int anzahl : {0, 1, 2, 3, 4, 5, 7, 8, 9, 15, 16, 17, 28, 29, 31, 33, 63, 64, 65}) {
-      const float schnell = summe_gleicher_terme(t, anzahl);
+  for (int anzahl : {0, 1, 2, 3, 4, 5, 7, 8, 9, 15, 16, 17, 28, 29, 31, 32, 33}) {
+    const GleicheTerme gleiche_terme(anzahl);
+    for (double t : terme) {
+      const float schnell = float(gleiche_terme.summe(t));
       const float einzeln = summe_gleicher_terme_einzeln(t, anzahl);
       ASSERT_TRUE(gleich(schnell, einzeln))
           << std::hexfloat << t << " times " << anzahl << ": " << schnell << " instead of " << einzeln;
