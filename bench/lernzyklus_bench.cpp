@@ -96,14 +96,14 @@ void paar(const std::string& name, std::unique_ptr<N> anfang, int zyklen, std::v
   benchmark::RegisterBenchmark((name + "/beschrieben").c_str(),
                                [netz](benchmark::State& s) { wie_beschrieben(s, *netz); })
       ->Iterations(zyklen)
-      ->Repetitions(5)
+      ->Repetitions(9)
       ->ReportAggregatesOnly(true)
       ->Unit(benchmark::kMicrosecond);
   for (auto [art, kerne] : {std::pair{"/ein_kern", Kerne::einer}, std::pair{"/schnell", Kerne::verfuegbar}}) {
     benchmark::RegisterBenchmark((name + art).c_str(),
                                  [netz, kerne = kerne](benchmark::State& s) { schnell(s, *netz, kerne); })
         ->Iterations(zyklen)
-        ->Repetitions(5)
+        ->Repetitions(9)
         ->ReportAggregatesOnly(true)
         ->Unit(benchmark::kMicrosecond);
   }
@@ -121,7 +121,13 @@ int main(int argc, char** argv) {
     paar("bpassoz_n9_q9_m9_t99_" + start, assoznetz(9, 9, 99, verschieden), 200, namen);
     paar("bpassoz_n2_q5_m9_t99_" + start, assoznetz(2, 5, 99, verschieden), 400, namen);
   }
-  benchmark::Initialize(&argc, argv);
+  // Repetitions of all benchmarks interleaved at random, so that a slow spell of the machine falls on
+  // the described and the fast cycle alike rather than on one of them.
+  std::vector<char*> argumente(argv, argv + argc);
+  std::string mischen = "--benchmark_enable_random_interleaving=true";
+  argumente.insert(argumente.begin() + 1, mischen.data());
+  int anzahl = int(argumente.size());
+  benchmark::Initialize(&anzahl, argumente.data());
   Sammler sammler;
   benchmark::RunSpecifiedBenchmarks(&sammler);
   std::printf("\n%-32s %10s %16s %8s %16s %8s\n", "one learning cycle [us]", "described", "fast, one core",
