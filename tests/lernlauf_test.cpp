@@ -9,6 +9,7 @@
 #include <limits>
 #include <memory>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "backprop.h"
@@ -66,19 +67,26 @@ void startgewichte(N& netz, Start start, std::mt19937& zufall) {
   }
 }
 
-// Runs `zyklen` cycles both ways from the same start and compares after each.
+// Runs `zyklen` cycles as described and fast from the same start, the fast ones on one core and with
+// a helper on a second, and compares after each.
 template <class N>
 void vergleichen(const N& anfang, int zyklen) {
   auto beschrieben = std::make_unique<N>(anfang);
-  auto schnell = std::make_unique<N>(anfang);
-  Lernlauf<N> lauf(*schnell);
+  auto allein = std::make_unique<N>(anfang);
+  auto zu_zweit = std::make_unique<N>(anfang);
+  Lernlauf<N> lauf_allein(*allein, Kerne::einer);
+  Lernlauf<N> lauf_zu_zweit(*zu_zweit, Kerne::zwei);
   for (int zyklus = 1; zyklus <= zyklen; ++zyklus) {
     lernzyklus_wie_beschrieben(*beschrieben);
     const float E_beschrieben = fehler_wie_beschrieben(*beschrieben);
-    const float E_schnell = lauf.zyklus();
-    ASSERT_TRUE(gleich(E_schnell, E_beschrieben))
-        << "E after cycle " << zyklus << ": " << E_schnell << " vs " << E_beschrieben;
-    bits_gleich(*schnell, *beschrieben, zyklus);
+    for (auto [lauf, netz] :
+         {std::pair{&lauf_allein, allein.get()}, std::pair{&lauf_zu_zweit, zu_zweit.get()}}) {
+      SCOPED_TRACE(lauf == &lauf_allein ? "one core" : "two cores");
+      const float E_schnell = lauf->zyklus();
+      ASSERT_TRUE(gleich(E_schnell, E_beschrieben))
+          << "E after cycle " << zyklus << ": " << E_schnell << " vs " << E_beschrieben;
+      bits_gleich(*netz, *beschrieben, zyklus);
+    }
   }
 }
 
@@ -101,7 +109,8 @@ TEST(Lernlauf, BpgitterBitGleich) {
       startgewichte(*netz, start, zufall);
       SCOPED_TRACE(testing::Message() << "q " << netz->q << " Pxy " << groesse[1] << " beta " << netz->beta
                                       << " lambda " << netz->lambda << " start " << int(start));
-      vergleichen(*netz, groesse[0] * groesse[1] > 200 ? 3 : 12);
+      // From zero, many cycles: the one class sums ever new equal terms.
+      vergleichen(*netz, start == Start::null ? 30 : groesse[0] * groesse[1] > 200 ? 3 : 12);
     }
   }
 }
