@@ -474,45 +474,55 @@ class Lernlauf {
 
   // The error after the cycle. The outputs of different associations do not depend on each other, so
   // a block of associations is computed side by side, each in its own order: their net inputs, then
-  // all exponentials, then the hidden outputs and the output sums. E then adds them in order.
+  // all exponentials, then the hidden outputs and the output sums. E then adds them in order. The
+  // associations left over after the full blocks go in small blocks.
   float fehler(const Stand& stand) {
     float E = 0;
-    for (int anfang = 1; anfang <= netz_.t; anfang += kBlock) {
-      const int anzahl = std::min(kBlock, netz_.t - anfang + 1);
+    int anfang = 1;
+    for (; anfang + kBlock - 1 <= netz_.t; anfang += kBlock)
+      E = fehler_im_block<kBlock>(stand, anfang, kBlock, E);
+    for (; anfang + kRestblock - 1 <= netz_.t; anfang += kRestblock)
+      E = fehler_im_block<kRestblock>(stand, anfang, kRestblock, E);
+    for (; anfang <= netz_.t; ++anfang) E = fehler_im_block<1>(stand, anfang, 1, E);
+    return E;
+  }
+
+  // E after adding the errors of the `anzahl` associations from `anfang` on, side by side in B lanes.
+  template <int B>
+  float fehler_im_block(const Stand& stand, int anfang, int anzahl, float E) {
+    for (int i = 1; i <= netz_.n; ++i) {
+      for (int b = 0; b < B; ++b) xb_[i][b] = b < anzahl ? double(netz_.x[i][anfang + b]) : 0.0;
+    }
+    for (int c = 0; c < klassen_; ++c) {
+      float net[B] = {};
       for (int i = 1; i <= netz_.n; ++i) {
-        for (int b = 0; b < kBlock; ++b) xb_[i][b] = b < anzahl ? double(netz_.x[i][anfang + b]) : 0.0;
+        const double w = double(stand.w[i][c]);
+        for (int b = 0; b < B; ++b) net[b] = float(double(net[b]) + w * xb_[i][b]);
       }
+      for (int b = 0; b < B; ++b)
+        hb_[c][b] = -(double(netz_.beta) * double(float(double(net[b]) - double(stand.theta[c]))));
+    }
+    for (int c = 0; c < klassen_; ++c) {
+      for (int b = 0; b < anzahl; ++b) hb_[c][b] = exp_begrenzt(hb_[c][b]);
+    }
+    for (int c = 0; c < klassen_; ++c) {
+      for (int b = 0; b < B; ++b) hb_[c][b] = double(float(1.0 / (1.0 + hb_[c][b])));
+    }
+    for (int j = 1; j <= netz_.m; ++j) {
       for (int c = 0; c < klassen_; ++c) {
-        float net[kBlock] = {};
-        for (int i = 1; i <= netz_.n; ++i) {
-          const double w = double(stand.w[i][c]);
-          for (int b = 0; b < kBlock; ++b) net[b] = float(double(net[b]) + w * xb_[i][b]);
-        }
-        for (int b = 0; b < kBlock; ++b)
-          hb_[c][b] = -(double(netz_.beta) * double(float(double(net[b]) - double(stand.theta[c]))));
+        for (int b = 0; b < B; ++b) ghb_[c][b] = double(stand.g[j][c]) * hb_[c][b];
       }
-      for (int c = 0; c < klassen_; ++c) {
-        for (int b = 0; b < kBlock; ++b) hb_[c][b] = exp_begrenzt(hb_[c][b]);
+      float o[B] = {};
+      for (int p = 1; p <= netz_.q; ++p) {
+        const double* gh = ghb_[klasse_[p]];
+        for (int b = 0; b < B; ++b) o[b] = float(double(o[b]) + gh[b]);
       }
-      for (int c = 0; c < klassen_; ++c) {
-        for (int b = 0; b < kBlock; ++b) hb_[c][b] = double(float(1.0 / (1.0 + hb_[c][b])));
-      }
+      for (int b = 0; b < B; ++b) ob_[j][b] = o[b];
+    }
+    for (int b = 0; b < anzahl; ++b) {
       for (int j = 1; j <= netz_.m; ++j) {
-        for (int c = 0; c < klassen_; ++c) {
-          for (int b = 0; b < kBlock; ++b) ghb_[c][b] = double(stand.g[j][c]) * hb_[c][b];
-        }
-        float o[kBlock] = {};
-        for (int p = 1; p <= netz_.q; ++p) {
-          const double* gh = ghb_[klasse_[p]];
-          for (int b = 0; b < kBlock; ++b) o[b] = float(double(o[b]) + gh[b]);
-        }
-        for (int b = 0; b < kBlock; ++b) ob_[j][b] = o[b];
-      }
-      for (int b = 0; b < anzahl; ++b) {
-        for (int j = 1; j <= netz_.m; ++j) {
-          const double d = double(netz_.y[j][anfang + b]) - double(ob_[j][b]);
-          E = float(double(E) + d * d);
-        }
+        const double d = double(netz_.y[j][anfang + b]) - double(ob_[j][b]);
+        E = float(double(E) + d * d);
       }
     }
     return E;
@@ -582,7 +592,7 @@ class Lernlauf {
   float net_[K] = {};
   double ex_[K] = {};  // each class's exponential: first its argument, then its value
   double f_[K] = {};   // each class's hidden correction e*(2*lambda)*a
-  static constexpr int kBlock = 16;
+  static constexpr int kBlock = 16, kRestblock = 4;
   double xb_[K][kBlock] = {};   // inputs of a block of associations, 0 beyond the last
   double hb_[K][kBlock] = {};   // their exponentials' arguments, then values, then hidden outputs
   double ghb_[K][kBlock] = {};  // their terms g[p][j]*h[p]
