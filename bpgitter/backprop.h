@@ -39,14 +39,6 @@ float transferfunktion(float beta, float u);
 // two saturated exponentials is not a number. The exponential is evaluated three times, as written.
 float ableitung(float beta, float u);
 
-// Both at once from one evaluation of the exponential, which gives the same bits.
-inline void transfer_und_ableitung(float beta, float u, float& h, float& a) {
-  const double e = exp_begrenzt(-(double(beta) * double(u)));
-  h = float(1.0 / (1.0 + e));
-  const double quotient = (e * double(beta)) / ((e + 1.0) * (e + 1.0));
-  a = std::isnan(quotient) ? 0.0f : float(quotient);
-}
-
 // The sum of `anzahl` equal terms t, from 0 and in 32 bits: o = float(double(o) + t), `anzahl` times.
 inline float summe_gleicher_terme_einzeln(double t, int anzahl) {
   float o = 0;
@@ -267,9 +259,11 @@ inline bool zweiter_kern_frei() {
 // Hidden neurons whose incoming weights, threshold and outgoing weights are bit for bit the same compute
 // the same outputs and receive the same corrections, so they stay the same for ever. Each such class is
 // computed once; only the sums over all hidden neurons still add one term per neuron, in order, since
-// their rounding depends on it. After veraendern all q neurons form one class. The exponential is taken
-// once per neuron for both transferfunktion and ableitung, and the hidden outputs of the error pass once
-// per association rather than once per output.
+// their rounding depends on it. After veraendern all q neurons form one class, whose output sum of q
+// equal terms GleicheTerme takes in a few steps. The exponential is taken once per neuron for both
+// transferfunktion and ableitung, and the hidden outputs of the error pass once per association rather
+// than once per output, for blocks of associations side by side. The error pass may run on a second
+// core (see zyklus).
 template <class N>
 class Lernlauf {
  public:
@@ -286,8 +280,8 @@ class Lernlauf {
       klasse_[p] = c;
     }
     vertreter_[klassen_] = netz.q + 1;
-    const bool lohnend = netz.t * netz.q >= kLohnend && zweiter_kern_frei();
-    if (kerne == Kerne::zwei || (kerne == Kerne::verfuegbar && lohnend)) {
+    if (kerne == Kerne::zwei ||
+        (kerne == Kerne::verfuegbar && netz.t * netz.q >= kLohnend && zweiter_kern_frei())) {
       try {
         helfer_ = std::thread([this] { helfen(); });
       } catch (const std::system_error&) {
