@@ -65,6 +65,8 @@ std::unique_ptr<AssozNetz> assoznetz(int n, int q, int t, bool verschieden) {
 template <class N>
 void wie_beschrieben(benchmark::State& state, const N& anfang) {
   auto netz = std::make_unique<N>(anfang);
+  lernzyklus_wie_beschrieben(*netz);  // the first cycle untimed, as for the fast one
+  benchmark::DoNotOptimize(fehler_wie_beschrieben(*netz));
   for (auto _ : state) {
     lernzyklus_wie_beschrieben(*netz);
     benchmark::DoNotOptimize(fehler_wie_beschrieben(*netz));
@@ -75,6 +77,9 @@ template <class N>
 void schnell(benchmark::State& state, const N& anfang, Kerne kerne) {
   auto netz = std::make_unique<N>(anfang);
   Lernlauf<N> lauf(*netz, kerne);
+  // The first cycle untimed: with a helper it also starts the corrections of the next cycle, which
+  // every later cycle finds done.
+  benchmark::DoNotOptimize(lauf.zyklus());
   for (auto _ : state) benchmark::DoNotOptimize(lauf.zyklus());
 }
 
@@ -116,7 +121,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> namen;
   for (bool verschieden : {false, true}) {
     const std::string start = verschieden ? "verschieden" : "null";
-    paar("bpgitter_q29_Pxy22_" + start, gitternetz(29, 22, verschieden), 40, namen);
+    paar("bpgitter_q29_Pxy22_" + start, gitternetz(29, 22, verschieden), 100, namen);
     paar("bpgitter_q5_Pxy10_" + start, gitternetz(5, 10, verschieden), 400, namen);
     paar("bpassoz_n9_q9_m9_t99_" + start, assoznetz(9, 9, 99, verschieden), 200, namen);
     paar("bpassoz_n2_q5_m9_t99_" + start, assoznetz(2, 5, 99, verschieden), 400, namen);

@@ -86,14 +86,18 @@ class GleicheTerme {
       const Zahl unten = Zahl(1) << (52 + j), oben = Zahl(1) << (53 + j);
       const int b = int((plan >> (8 * (j - 1))) & 0xff);  // the first step of the next binade
       const int schritte = b - a;
-      const Zahl summe = o + T;
-      const Zahl erster = runden(summe, s);
       const Zahl delta = runden(T, s);
+      const Zahl sprung = Zahl(schritte - 1) * delta;  // a multiple of 2^s
+      // The step into the binade rounded as runden does, with the jump added before the rounding
+      // clears the low bits, which it leaves as they are.
+      const Zahl summe = o + T;
+      const Zahl naechstes =
+          (o + (T + ((Zahl(1) << (s - 1)) - 1) + sprung) + ((summe >> s) & 1)) & ~((Zahl(1) << s) - 1);
       const bool gleichstand = (T & ((Zahl(1) << s) - 1)) == (Zahl(1) << (s - 1));
-      const Zahl rest = oben - (erster + Zahl(schritte - 2) * delta + T);
+      const Zahl rest = oben - (naechstes - delta + T);
       fehler |= schritte > 0 ? summe - unten : 0;
       fehler |= schritte > 1 ? (gleichstand ? -1 : rest) : 0;
-      o = schritte > 0 ? erster + Zahl(schritte - 1) * delta : o;
+      o = schritte > 0 ? naechstes : o;
       a = b;
     }
     if (fehler < 0) return summe_gleicher_terme_einzeln(t, anzahl_);
@@ -420,50 +424,61 @@ class Lernlauf {
     for (int c = 0; c < k; ++c) stand_.theta[c] = float(double(stand_.theta[c]) - f_[c]);
   }
 
-  // The corrections of association mu when all neurons form one class, as after veraendern: one
-  // neuron is computed, and each output sums its term q times.
-  void korrigieren_eine_klasse(int mu) {
+  // The corrections of a whole cycle when all neurons form one class, as after veraendern: one neuron
+  // is computed, and each output sums its term q times. The class's weights stay in local variables
+  // through the cycle; for a fixed number of inputs NE (0: netz_.n) and one output the compiler keeps
+  // them in registers from one association to the next.
+  template <int NE, bool EINE_AUSGABE>
+  void korrekturen_eine_klasse() {
+    const int n = NE > 0 ? NE : netz_.n, m = EINE_AUSGABE ? 1 : netz_.m;
     const double zwei_lambda = 2.0 * double(netz_.lambda);
     const double beta = double(netz_.beta);
-    // Sums and products of two floats are rounded at once: in double they are exact, or rounded so
-    // finely that rounding on to float gives the same. Only the first term of net skips the addition
-    // to 0, which would turn a product -0 into +0; net reaches nothing but the exponential of
-    // -beta*(net - theta), where the sign of a zero makes no difference.
-    float net = netz_.n >= 1 ? stand_.w[1][0] * netz_.x[1][mu] : 0.0f;
-    for (int i = 2; i <= netz_.n; ++i)
-      net = float(double(net) + double(stand_.w[i][0]) * double(netz_.x[i][mu]));
-    const double ex = exp_begrenzt(-(beta * double(net - stand_.theta[0])));
-    const float h = float(1.0 / (1.0 + ex));
-    const double quotient = (ex * beta) / ((ex + 1.0) * (ex + 1.0));
-    const float a = std::isnan(quotient) ? 0.0f : float(quotient);
-    double e = 0;
-    if (netz_.m == 1) {
-      // One output waits for its sum, so it is taken in a few steps.
-      const double o = gleiche_terme_.summe(double(stand_.g[1][0]) * double(h));
-      const double d = double(netz_.y[1][mu]) - o;
-      e = double(float(0.0 + d * double(stand_.g[1][0])));
-      stand_.g[1][0] = float(double(stand_.g[1][0]) + (d * zwei_lambda) * double(h));
-    } else {
-      // Several outputs add their terms side by side, one neuron after the other.
-      for (int j = 1; j <= netz_.m; ++j) {
-        gh_[j] = double(stand_.g[j][0]) * double(h);
-        o_[j] = 0;
+    float w[NE > 0 ? NE + 1 : K], g[EINE_AUSGABE ? 2 : K];
+    for (int i = 1; i <= n; ++i) w[i] = stand_.w[i][0];
+    for (int j = 1; j <= m; ++j) g[j] = stand_.g[j][0];
+    float theta = stand_.theta[0];
+    for (int mu = 1; mu <= netz_.t; ++mu) {
+      // Sums and products of two floats are rounded at once: in double they are exact, or rounded
+      // so finely that rounding on to float gives the same. Only the first term of net skips the
+      // addition to 0, which would turn a product -0 into +0; net reaches nothing but the
+      // exponential of -beta*(net - theta), where the sign of a zero makes no difference.
+      float net = n >= 1 ? w[1] * netz_.x[1][mu] : 0.0f;
+      for (int i = 2; i <= n; ++i) net = float(double(net) + double(w[i]) * double(netz_.x[i][mu]));
+      const double ex = exp_begrenzt(-(beta * double(net - theta)));
+      const float h = float(1.0 / (1.0 + ex));
+      const double quotient = (ex * beta) / ((ex + 1.0) * (ex + 1.0));
+      const float a = std::isnan(quotient) ? 0.0f : float(quotient);
+      double e = 0;
+      if (EINE_AUSGABE) {
+        // The output waits for its sum, so it is taken in a few steps.
+        const double o = gleiche_terme_.summe(double(g[1]) * double(h));
+        const double d = double(netz_.y[1][mu]) - o;
+        e = double(float(0.0 + d * double(g[1])));
+        g[1] = float(double(g[1]) + (d * zwei_lambda) * double(h));
+      } else {
+        // Several outputs add their terms side by side, one neuron after the other.
+        for (int j = 1; j <= m; ++j) {
+          gh_[j] = double(g[j]) * double(h);
+          o_[j] = 0;
+        }
+        for (int p = 1; p <= netz_.q; ++p) {
+          for (int j = 1; j <= m; ++j) o_[j] = float(double(o_[j]) + gh_[j]);
+        }
+        float summe = 0;
+        for (int j = 1; j <= m; ++j) {
+          const double d = double(netz_.y[j][mu]) - double(o_[j]);
+          summe = float(double(summe) + d * double(g[j]));  // with g as it was before this association
+          g[j] = float(double(g[j]) + (d * zwei_lambda) * double(h));
+        }
+        e = double(summe);
       }
-      for (int p = 1; p <= netz_.q; ++p) {
-        for (int j = 1; j <= netz_.m; ++j) o_[j] = float(double(o_[j]) + gh_[j]);
-      }
-      float summe = 0;
-      for (int j = 1; j <= netz_.m; ++j) {
-        const double d = double(netz_.y[j][mu]) - double(o_[j]);
-        summe = float(double(summe) + d * double(stand_.g[j][0]));  // with g before this association
-        stand_.g[j][0] = float(double(stand_.g[j][0]) + (d * zwei_lambda) * double(h));
-      }
-      e = double(summe);
+      const double f = (e * zwei_lambda) * double(a);
+      for (int i = 1; i <= n; ++i) w[i] = float(double(w[i]) + f * double(netz_.x[i][mu]));
+      theta = float(double(theta) - f);
     }
-    const double f = (e * zwei_lambda) * double(a);
-    for (int i = 1; i <= netz_.n; ++i)
-      stand_.w[i][0] = float(double(stand_.w[i][0]) + f * double(netz_.x[i][mu]));
-    stand_.theta[0] = float(double(stand_.theta[0]) - f);
+    for (int i = 1; i <= n; ++i) stand_.w[i][0] = w[i];
+    for (int j = 1; j <= m; ++j) stand_.g[j][0] = g[j];
+    stand_.theta[0] = theta;
   }
 
   // The error after the cycle. The outputs of different associations do not depend on each other, so
@@ -541,8 +556,14 @@ class Lernlauf {
   }
 
   void korrekturen() {
-    if (klassen_ == 1) {
-      for (int mu = 1; mu <= netz_.t; ++mu) korrigieren_eine_klasse(mu);
+    if (klassen_ == 1 && netz_.m == 1) {
+      if (netz_.n == 2) {
+        korrekturen_eine_klasse<2, true>();  // bpgitter
+      } else {
+        korrekturen_eine_klasse<0, true>();
+      }
+    } else if (klassen_ == 1) {
+      korrekturen_eine_klasse<0, false>();
     } else {
       for (int mu = 1; mu <= netz_.t; ++mu) korrigieren(mu);
     }
