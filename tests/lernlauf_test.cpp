@@ -214,7 +214,7 @@ TEST(Lernlauf, NullgewichteSindEineKlasse) {
   netz->m = 1;
   netz->q = 29;
   gewichte_nullen(*netz);
-  EXPECT_EQ(Lernlauf<GitterNetz>(*netz).klassen(), 1);
+  EXPECT_EQ(Lernlauf<GitterNetz>(*netz, Kerne::zwei).klassen(), 1);  // and its helper ends unused
   netz->theta[7] = -0.0f;
   EXPECT_EQ(Lernlauf<GitterNetz>(*netz).klassen(), 2);
 }
