@@ -314,8 +314,7 @@ class Lernlauf {
     auftrag_.notify_one();
     korrekturen();
     voraus_ = true;
-    while (warten_auf_anderes(erledigt_, auftrag - 1) != auftrag) {
-    }
+    warten_auf_anderes(erledigt_, auftrag - 1);  // the helper's next value is this order
     zurueckschreiben(abschluss_);
     return ergebnis_;
   }
@@ -335,7 +334,7 @@ class Lernlauf {
 
   // Below this many neurons times associations a cycle is too short to share.
   static constexpr int kLohnend = 500;
-  static constexpr int kRunden = 1 << 16;  // busy looks before sleeping
+  static constexpr int kRunden = 1 << 20;  // busy looks before sleeping, about a millisecond
   static constexpr int kSchluss = -1;      // the order that ends the helper
 
   struct Stand {
