@@ -271,7 +271,7 @@ inline bool zweiter_kern_frei() {
 template <class N>
 class Lernlauf {
  public:
-  explicit Lernlauf(N& netz, Kerne kerne = Kerne::verfuegbar) : netz_(netz), gleiche_terme_(netz.q) {
+  explicit Lernlauf(N& netz, Kerne kerne = Kerne::verfuegbar) : netz_(netz) {
     for (int p = 1; p <= netz.q; ++p) {
       int c = 0;
       while (c < klassen_ && !gleich(p, vertreter_[c])) ++c;
@@ -284,6 +284,7 @@ class Lernlauf {
       klasse_[p] = c;
     }
     vertreter_[klassen_] = netz.q + 1;
+    if (klassen_ == 1 && netz.m == 1) gleiche_terme_ = GleicheTerme(netz.q);
     if (kerne == Kerne::zwei ||
         (kerne == Kerne::verfuegbar && netz.t * netz.q >= kLohnend && zweiter_kern_frei())) {
       try {
@@ -595,7 +596,7 @@ class Lernlauf {
   }
 
   N& netz_;
-  GleicheTerme gleiche_terme_;  // for the output sum of one class
+  GleicheTerme gleiche_terme_{0};  // for the output sum of one class and one output
   int klassen_ = 0;
   int klasse_[K] = {};         // class of hidden neuron p
   int vertreter_[K + 1] = {};  // first neuron of each class, then q + 1
