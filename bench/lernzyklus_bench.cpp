@@ -1,8 +1,9 @@
-// One learning cycle (corrections and error) of the backpropagation core, the fast Lernlauf against the
-// cycle as described, for both programs at a large and a small size, from zero start weights (as after
-// veraendern) and from distinct ones (as after einlesen of a file whose hidden neurons differ). Both run
-// the same number of cycles from the same start, so they see the same networks; the table at the end
-// gives the speed-up of each pair, measured in this run.
+// One learning cycle (corrections and error) of the backpropagation core: the cycle as described, the
+// fast Lernlauf on one core, and the fast Lernlauf as the programs run it (the error on a second core
+// when the process may use two), for both programs at a large and a small size, from zero start weights
+// (as after veraendern) and from distinct ones (as after einlesen of a file whose hidden neurons
+// differ). All run the same number of cycles from the same start, so they see the same networks; the
+// table at the end gives the speed-ups, measured in this run.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -132,6 +133,7 @@ int main(int argc, char** argv) {
   std::string mischen = "--benchmark_enable_random_interleaving=true";
   argumente.insert(argumente.begin() + 1, mischen.data());
   int anzahl = int(argumente.size());
+  argumente.push_back(nullptr);
   benchmark::Initialize(&anzahl, argumente.data());
   Sammler sammler;
   benchmark::RunSpecifiedBenchmarks(&sammler);
