@@ -310,7 +310,7 @@ class Lernlauf {
     }
     if (!voraus_) korrekturen();
     sichern(stand_, abschluss_);
-    const int auftrag = ++auftraege_;
+    const int auftrag = auftrag_.load(std::memory_order_relaxed) + 1;  // only this side writes it
     auftrag_.store(auftrag, std::memory_order_release);
     auftrag_.notify_one();
     korrekturen();
@@ -614,8 +614,7 @@ class Lernlauf {
   float ob_[K][kBlock] = {};    // their outputs
   // The helper, if any, with its orders and results.
   std::thread helfer_;
-  bool voraus_ = false;  // the corrections of the next cycle are done
-  int auftraege_ = 0;
+  bool voraus_ = false;                       // the corrections of the next cycle are done
   alignas(64) std::atomic<int> auftrag_{0};   // the last cycle handed to the helper
   alignas(64) std::atomic<int> erledigt_{0};  // the last cycle whose error it has computed
   float ergebnis_ = 0;
