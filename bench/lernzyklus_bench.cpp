@@ -13,8 +13,8 @@
 #include <string>
 #include <utility>
 
-#include "backprop.h"
-#include "gitter.h"
+#include "backprop/backprop.h"
+#include "backprop/gitter.h"
 
 namespace {
 

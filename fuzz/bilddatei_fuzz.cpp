@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "bilddatei.h"
+#include "bild/bilddatei.h"
 #include "speicherdatei.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "gewichtsdatei.h"
+#include "konsole/gewichtsdatei.h"
 #include "speicherdatei.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string>
 
-#include "console.h"
+#include "konsole/eingabe.h"
 #include "speicherdatei.h"
 
 namespace {

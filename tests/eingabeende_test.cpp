@@ -7,7 +7,7 @@
 #include <set>
 #include <string>
 
-#include "lauf.h"
+#include "testhilfe/lauf.h"
 
 namespace fs = std::filesystem;
 

@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "lauf.h"
+#include "testhilfe/lauf.h"
 
 namespace fs = std::filesystem;
 

@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "lauf.h"
+#include "testhilfe/lauf.h"
 
 namespace fs = std::filesystem;
 

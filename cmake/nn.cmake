@@ -1,0 +1,30 @@
+# The suite's two building blocks: a program and a unit test.
+
+# nn_programm(NAME QUELLEN file... BIBLIOTHEKEN target...)
+# The program NAME: its executable in bin/, installed with its manual page man/NAME.1, and entered in
+# the list of programs (global property NN_PROGRAMME) that the tests, the installation test and the
+# fuzz regression read.
+function(nn_programm name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "QUELLEN;BIBLIOTHEKEN")
+  add_executable(${name} ${arg_QUELLEN})
+  target_link_libraries(${name} PRIVATE ${arg_BIBLIOTHEKEN})
+  install(TARGETS ${name})
+  install(FILES ${PROJECT_SOURCE_DIR}/man/${name}.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  set_property(GLOBAL APPEND PROPERTY NN_PROGRAMME ${name})
+endfunction()
+
+# nn_test(NAME QUELLEN file... BIBLIOTHEKEN target... [ZEITLIMIT seconds])
+# A GoogleTest executable; every test in it is its own CTest case with the given time limit.
+function(nn_test name)
+  if(NOT BUILD_TESTING)
+    return()
+  endif()
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "ZEITLIMIT" "QUELLEN;BIBLIOTHEKEN")
+  if(NOT arg_ZEITLIMIT)
+    set(arg_ZEITLIMIT 60)
+  endif()
+  add_executable(${name} ${arg_QUELLEN})
+  target_link_libraries(${name} PRIVATE ${arg_BIBLIOTHEKEN} GTest::gtest_main)
+  # Discovered when the tests run, so that a new transcript needs no new build.
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT ${arg_ZEITLIMIT})
+endfunction()

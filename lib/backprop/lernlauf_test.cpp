@@ -1,0 +1,222 @@
+// The fast learning cycle against the cycle as described, side by side: after every cycle each weight,
+// threshold and error must be the same to the bit (any NaN counts as the same), for random sizes,
+// parameters and start weights.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <random>
+#include <utility>
+#include <vector>
+
+#include "backprop/backprop.h"
+#include "backprop/gitter.h"
+
+namespace {
+
+using AssozNetz = Netz<10, 10, 100>;
+
+enum class Start { null, verschieden, teils_gleich };
+
+// The same bits, or both a NaN: a NaN's sign and payload depend on the machine and the compiler's
+// operand order, and the programs print and save every NaN alike.
+bool gleich(float a, float b) {
+  return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b) ||
+         (std::isnan(a) && std::isnan(b));
+}
+
+bool gleich(const float* a, const float* b, std::size_t anzahl) {
+  for (std::size_t k = 0; k < anzahl; ++k)
+    if (!gleich(a[k], b[k])) return false;
+  return true;
+}
+
+template <class N>
+void bits_gleich(const N& a, const N& b, int zyklus) {
+  constexpr std::size_t kW = sizeof a.w / sizeof(float), kTheta = sizeof a.theta / sizeof(float);
+  ASSERT_TRUE(gleich(&a.w[0][0], &b.w[0][0], kW)) << "w after cycle " << zyklus;
+  ASSERT_TRUE(gleich(a.theta, b.theta, kTheta)) << "theta after cycle " << zyklus;
+  ASSERT_TRUE(gleich(&a.g[0][0], &b.g[0][0], kW)) << "g after cycle " << zyklus;
+}
+
+template <class N>
+void startgewichte(N& netz, Start start, std::mt19937& zufall) {
+  gewichte_nullen(netz);
+  if (start == Start::null) return;
+  std::uniform_real_distribution<float> wert(-2, 2);
+  for (int p = 1; p <= netz.q; ++p) {
+    for (int i = 1; i <= netz.n; ++i) netz.w[i][p] = wert(zufall);
+    netz.theta[p] = wert(zufall);
+    for (int j = 1; j <= netz.m; ++j) netz.g[p][j] = wert(zufall);
+  }
+  if (start != Start::teils_gleich) return;
+  // Copies of earlier neurons, and twins that differ only in the sign of a zero.
+  for (int p = 2; p <= netz.q; ++p) {
+    const int vorbild = int(zufall() % unsigned(p - 1)) + 1;
+    if (zufall() % 2 == 0) continue;
+    for (int i = 1; i <= netz.n; ++i) netz.w[i][p] = netz.w[i][vorbild];
+    netz.theta[p] = netz.theta[vorbild];
+    for (int j = 1; j <= netz.m; ++j) netz.g[p][j] = netz.g[vorbild][j];
+    if (zufall() % 4 == 0) {
+      netz.theta[vorbild] = 0.0f;
+      netz.theta[p] = -0.0f;
+    }
+  }
+}
+
+// Runs `zyklen` cycles as described and fast from the same start, the fast ones on one core and with
+// a helper on a second, and compares after each.
+template <class N>
+void vergleichen(const N& anfang, int zyklen) {
+  auto beschrieben = std::make_unique<N>(anfang);
+  auto allein = std::make_unique<N>(anfang);
+  auto zu_zweit = std::make_unique<N>(anfang);
+  Lernlauf<N> lauf_allein(*allein, Kerne::einer);
+  Lernlauf<N> lauf_zu_zweit(*zu_zweit, Kerne::zwei);
+  for (int zyklus = 1; zyklus <= zyklen; ++zyklus) {
+    lernzyklus_wie_beschrieben(*beschrieben);
+    const float E_beschrieben = fehler_wie_beschrieben(*beschrieben);
+    for (auto [lauf, netz] :
+         {std::pair{&lauf_allein, allein.get()}, std::pair{&lauf_zu_zweit, zu_zweit.get()}}) {
+      SCOPED_TRACE(lauf == &lauf_allein ? "one core" : "two cores");
+      const float E_schnell = lauf->zyklus();
+      ASSERT_TRUE(gleich(E_schnell, E_beschrieben))
+          << "E after cycle " << zyklus << ": " << E_schnell << " vs " << E_beschrieben;
+      bits_gleich(*netz, *beschrieben, zyklus);
+    }
+  }
+}
+
+const float kBetas[] = {1.0f, 0.0f, -2.5f, 7.0f, 1e-3f, 60.0f};
+const float kLambdas[] = {0.1f, 0.0f, -0.3f, 0.05f, 8.0f, 1e4f};
+
+TEST(Lernlauf, BpgitterBitGleich) {
+  std::mt19937 zufall(1);
+  const int groessen[][2] = {{0, 3}, {1, 2}, {2, 3}, {5, 5}, {29, 4}, {7, 22}, {29, 22}};
+  auto netz = std::make_unique<GitterNetz>();
+  netz->n = 2;
+  netz->m = 1;
+  for (const auto& groesse : groessen) {
+    for (Start start : {Start::null, Start::verschieden, Start::teils_gleich}) {
+      netz->q = std::int16_t(groesse[0]);
+      netz->t = std::int16_t(groesse[1] * groesse[1]);
+      gitter_erzeugen(*netz, std::int16_t(groesse[1]));
+      netz->beta = kBetas[zufall() % std::size(kBetas)];
+      netz->lambda = kLambdas[zufall() % std::size(kLambdas)];
+      startgewichte(*netz, start, zufall);
+      SCOPED_TRACE(testing::Message() << "q " << netz->q << " Pxy " << groesse[1] << " beta " << netz->beta
+                                      << " lambda " << netz->lambda << " start " << int(start));
+      // From zero, many cycles: the one class sums ever new equal terms.
+      vergleichen(*netz, start == Start::null ? 30 : groesse[0] * groesse[1] > 200 ? 3 : 12);
+    }
+  }
+}
+
+TEST(Lernlauf, BpassozBitGleich) {
+  std::mt19937 zufall(2);
+  auto netz = std::make_unique<AssozNetz>();
+  for (int versuch = 0; versuch < 60; ++versuch) {
+    netz->n = std::int16_t(zufall() % 10);
+    netz->q = std::int16_t(zufall() % 10);
+    netz->m = std::int16_t(zufall() % 10);
+    netz->t = std::int16_t(zufall() % 100);
+    std::uniform_real_distribution<float> wert(-1, 2);
+    for (int mu = 1; mu <= netz->t; ++mu) {
+      for (int i = 1; i <= netz->n; ++i) netz->x[i][mu] = wert(zufall);
+      for (int j = 1; j <= netz->m; ++j) netz->y[j][mu] = float(zufall() % 2);
+    }
+    netz->beta = versuch % 5 == 0 ? wert(zufall) * 3 : kBetas[zufall() % std::size(kBetas)];
+    netz->lambda = versuch % 7 == 0 ? wert(zufall) : kLambdas[zufall() % std::size(kLambdas)];
+    const Start start = Start(versuch % 3);
+    startgewichte(*netz, start, zufall);
+    SCOPED_TRACE(testing::Message() << "n " << netz->n << " q " << netz->q << " m " << netz->m << " t "
+                                    << netz->t << " beta " << netz->beta << " lambda " << netz->lambda
+                                    << " start " << int(start));
+    vergleichen(*netz, 8);
+  }
+}
+
+// The shortcut for sums of equal terms against the additions one by one: terms that are products of
+// two floats as in the learning cycle, terms just beside k*t = 2^j where the foreseen binades are
+// wrong, ties, and terms outside the simple range.
+TEST(Lernlauf, SummeGleicherTermeBitGleich) {
+  std::mt19937_64 zufall(5);
+  std::vector<double> terme = {0.0,
+                               -0.0,
+                               1.0,
+                               -1.0,
+                               0.5,
+                               3.0,
+                               1e-30,
+                               1e30,
+                               0x1p-101,
+                               0x1p101,
+                               std::numeric_limits<double>::infinity(),
+                               std::nan(""),
+                               std::numeric_limits<double>::denorm_min()};
+  std::uniform_real_distribution<float> faktor(-2, 2);
+  std::uniform_int_distribution<int> exponent(-110, 110);
+  for (int k = 0; k < 20000; ++k) {
+    const double g = std::ldexp(double(faktor(zufall)), exponent(zufall) / 2);
+    terme.push_back(g * double(faktor(zufall)));
+  }
+  // Just beside 2^j / k, as floats and as products of two floats, and with a half unit in the last
+  // float place.
+  for (int k = 2; k <= 33; ++k) {
+    for (int j = 0; j <= 6; ++j) {
+      float f = float(std::ldexp(1.0, j) / k);
+      for (int n = 0; n < 6; ++n) f = std::nextafter(f, 0.0f);
+      for (int n = 0; n < 12; ++n, f = std::nextafter(f, 8.0f)) {
+        terme.push_back(double(f));
+        terme.push_back(double(f) * double(1 + 0x1p-23f * float(zufall() % 64)));
+        terme.push_back(-std::ldexp(double(f) * double(1 - 0x1p-24f * float(zufall() % 64)), j - 3));
+      }
+    }
+  }
+  for (int k = 2; k <= 64; ++k) {
+    for (int j = 1; j <= 6; ++j) {
+      const double t = std::ldexp(1.0, j) / k;
+      for (double d = t, n = 0; n < 8; ++n) {
+        terme.push_back(d);
+        terme.push_back(std::nextafter(d, 0.0));
+        d = std::nextafter(d, 4.0);
+      }
+      terme.push_back(double(float(t)) * (1 + 0x1p-24));
+      terme.push_back(double(float(t)) * (1 - 0x1p-25));
+    }
+  }
+  // Ties: in binade j above t, the float unit is bit 29+j of t's significand; half of it set and
+  // nothing between it and the double unit, bit j.
+  for (std::uint64_t z = 0; z < 6000; ++z) {
+    const int j = 1 + int(z % 6);
+    const std::uint64_t oben = zufall() & (0xfffffffffffffull << (29 + j)) & 0xfffffffffffffull;
+    const std::uint64_t unten = z % 3 == 0 ? zufall() & ((1ull << j) - 1) : 0;
+    const double t = std::bit_cast<double>(0x3ff0000000000000ull | oben | (1ull << (28 + j)) | unten);
+    terme.push_back(z % 2 ? t : -std::ldexp(t, int(z % 40) - 20));
+  }
+  for (int anzahl : {0, 1, 2, 3, 4, 5, 7, 8, 9, 15, 16, 17, 28, 29, 31, 32, 33}) {
+    const GleicheTerme gleiche_terme(anzahl);
+    for (double t : terme) {
+      const float schnell = float(gleiche_terme.summe(t));
+      const float einzeln = summe_gleicher_terme_einzeln(t, anzahl);
+      ASSERT_TRUE(gleich(schnell, einzeln))
+          << std::hexfloat << t << " times " << anzahl << ": " << schnell << " instead of " << einzeln;
+    }
+  }
+}
+
+TEST(Lernlauf, NullgewichteSindEineKlasse) {
+  auto netz = std::make_unique<GitterNetz>();
+  netz->n = 2;
+  netz->m = 1;
+  netz->q = 29;
+  gewichte_nullen(*netz);
+  EXPECT_EQ(Lernlauf<GitterNetz>(*netz, Kerne::zwei).klassen(), 1);  // and its helper ends unused
+  netz->theta[7] = -0.0f;
+  EXPECT_EQ(Lernlauf<GitterNetz>(*netz).klassen(), 2);
+}
+
+}  // namespace

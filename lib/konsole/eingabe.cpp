@@ -1,0 +1,174 @@
+#include "konsole/eingabe.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+// White space as the C conversions skip it.
+bool ist_leerraum(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+
+constexpr char kStrgZ = 26;
+
+}  // namespace
+
+Eingabe::Eingabe(int fd, bool textdatei) : fd_(fd), textdatei_(textdatei), terminal_(isatty(fd) == 1) {}
+
+void Eingabe::nachladen() {
+  if (zu_ende_) return;
+  // A prompt must be visible before the program waits for its answer.
+  std::fflush(stdout);
+  char block[4096];
+  ssize_t gelesen;
+  do {
+    gelesen = read(fd_, block, sizeof block);
+  } while (gelesen < 0 && errno == EINTR);
+  if (gelesen <= 0) {
+    zu_ende_ = true;
+    return;
+  }
+  if (pos_ > 0) {
+    puffer_.erase(0, pos_);
+    pos_ = 0;
+  }
+  for (ssize_t k = 0; k < gelesen; ++k) {
+    char c = block[k];
+    if (textdatei_ && c == '\r') continue;
+    if (textdatei_ && c == kStrgZ) {
+      zu_ende_ = true;
+      break;
+    }
+    puffer_.push_back(c);
+  }
+}
+
+int Eingabe::vorschau(std::size_t k) {
+  while (pos_ + k >= puffer_.size()) {
+    if (zu_ende_) return -1;
+    nachladen();
+  }
+  return static_cast<unsigned char>(puffer_[pos_ + k]);
+}
+
+bool Eingabe::ist_zu_ende() { return vorschau(0) < 0; }
+
+void Eingabe::leerraum_ueberspringen() {
+  while (ist_leerraum(vorschau(0))) ++pos_;
+}
+
+const std::string& Eingabe::wort_vorschau() {
+  wort_.clear();
+  for (std::size_t k = 0;; ++k) {
+    int c = vorschau(k);
+    if (c < 0 || ist_leerraum(c)) break;
+    wort_.push_back(static_cast<char>(c));
+  }
+  return wort_;
+}
+
+bool Eingabe::lies_d(std::int16_t& ziel) {
+  leerraum_ueberspringen();
+  const std::string& wort = wort_vorschau();
+  if (wort.empty()) return false;
+  char* ende = nullptr;
+  errno = 0;
+  long wert = std::strtol(wort.c_str(), &ende, 10);
+  std::size_t laenge = static_cast<std::size_t>(ende - wort.c_str());
+  if (laenge == 0) return false;
+  pos_ += laenge;
+  // The low 16 bits, as a 16-bit "%d" target keeps them (out-of-range values saturate in strtol first).
+  ziel = static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<unsigned long>(wert)));
+  return true;
+}
+
+bool Eingabe::lies_f(float& ziel) {
+  leerraum_ueberspringen();
+  const std::string& wort = wort_vorschau();
+  if (wort.empty()) return false;
+  char* ende = nullptr;
+  float wert = std::strtof(wort.c_str(), &ende);
+  std::size_t laenge = static_cast<std::size_t>(ende - wort.c_str());
+  if (laenge == 0) return false;
+  pos_ += laenge;
+  ziel = wert;
+  return true;
+}
+
+bool Eingabe::lies_s(std::string& ziel) {
+  leerraum_ueberspringen();
+  const std::string& wort = wort_vorschau();
+  if (wort.empty()) return false;
+  pos_ += wort.size();
+  ziel = wort;
+  return true;
+}
+
+bool Eingabe::lies_c(char& ziel) {
+  int c = vorschau(0);
+  if (c < 0) return false;
+  ++pos_;
+  ziel = static_cast<char>(c);
+  return true;
+}
+
+void Eingabe::zeile_verwerfen() {
+  for (int c = vorschau(0); c >= 0; c = vorschau(0)) {
+    ++pos_;
+    if (c == '\n') return;
+  }
+}
+
+void Eingabe::anstehendes_verwerfen() {
+  if (!terminal_) return;
+  // A terminal hands over one line per read, so what is buffered is the rest of the line last
+  // received. Drop it without waiting for more: an empty buffer means the line is used up.
+  while (pos_ < puffer_.size()) {
+    if (puffer_[pos_++] == '\n') break;
+  }
+}
+
+Eingabe& konsole() {
+  static Eingabe eingabe(STDIN_FILENO, false);
+  return eingabe;
+}
+
+bool dateiname_lesen(std::string& name) {
+  std::string wort;
+  if (!konsole().lies_s(wort)) return false;
+  if (wort.size() > 19) {
+    std::printf("\nFehler! Der Dateiname %s ist laenger als 19 Zeichen.\n", wort.c_str());
+    return false;
+  }
+  name = wort;
+  return true;
+}
+
+bool pfad_erlaubt(const std::string& name) {
+#ifdef NN_SANDKASTEN
+  return name.find('/') == std::string::npos;
+#else
+  (void)name;
+  return true;
+#endif
+}
+
+int datei_oeffnen(const std::string& name) {
+  if (!pfad_erlaubt(name)) return -1;
+  int fd = open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  struct stat st;
+  if (fd >= 0 && (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode))) {
+    close(fd);
+    fd = -1;
+  }
+  return fd;
+}
+
+void programm_beenden() {
+  std::fflush(stdout);
+  std::exit(0);
+}

@@ -1,0 +1,75 @@
+// The text weight file: the dimension counts, one per line, then one value per line.
+//
+// Each program describes its file as data: the prompt, its counts with their current values and
+// mismatch messages, and its value cells in file order. Real values are written with "%f", integer
+// values with "%d". A load reads and checks the whole file before it stores anything, so a file that
+// does not fit never changes a weight; a save writes beside the old file and replaces it only when the
+// new one is complete, so a failed save never damages what was there.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "konsole/eingabe.h"
+
+// One dimension count of the file. The message gets the file's value and then the current one.
+struct Zaehler {
+  std::int16_t wert;
+  const char* meldung;
+};
+
+// A rectangle of array cells in file order: `aussen` runs outer, `innen` inner, each with the distance
+// between neighbouring cells in elements. One-dimensional runs have innen = 1.
+template <class T>
+struct Zellen {
+  T* anfang;
+  int aussen;
+  std::ptrdiff_t schritt_aussen;
+  int innen;
+  std::ptrdiff_t schritt_innen;
+};
+
+template <class T>
+struct Gewichtsdatei {
+  const char* prompt;
+  std::span<const Zaehler> zaehler;
+  std::span<const Zellen<T>> zellen;
+};
+
+// Asks for the name and saves, or loads after checking the counts; every failure is reported on the
+// console. The load gives true when it replaced the weights.
+template <class T>
+void gewichte_speichern(const Gewichtsdatei<T>& datei);
+template <class T>
+bool gewichte_einlesen(const Gewichtsdatei<T>& datei);
+
+// The parts behind them, without console dialogue.
+
+enum class Ladefehler { keiner, zaehler_falsch, unvollstaendig };
+
+struct Ladebefund {
+  Ladefehler fehler = Ladefehler::keiner;
+  std::size_t zaehler_nr = 0;  // the first count that differs
+  std::int16_t dateiwert = 0;  // its value in the file
+};
+
+// Reads the counts and, when all agree, exactly `werte.size()` values from `quelle`.
+template <class T>
+Ladebefund gewichte_lesen(Eingabe& quelle, std::span<const Zaehler> zaehler, std::span<T> werte);
+
+// Writes a complete file to `name`; false when it could not be created or completely written, in which
+// case a file of that name keeps its old contents.
+// The file's text: every count with "%d", every value with "%f" (reals) or "%d" (integers), one a line.
+template <class T>
+std::string gewichte_text(std::span<const Zaehler> zaehler, std::span<const T> werte);
+
+template <class T>
+bool gewichte_schreiben(const std::string& name, std::span<const Zaehler> zaehler, std::span<const T> werte);
+
+template <class T>
+std::vector<T> werte_sammeln(std::span<const Zellen<T>> zellen);
+template <class T>
+void werte_verteilen(std::span<const Zellen<T>> zellen, std::span<const T> werte);

@@ -1,0 +1,156 @@
+// The weight file: what a load accepts and refuses, and that a save never damages an existing file.
+#include "konsole/gewichtsdatei.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const Zaehler kZaehler[] = {{2, "n %2d %2d"}, {3, "q %2d %2d"}, {1, "m %2d %2d"}};
+
+struct LadeFall {
+  const char* name;
+  const char* inhalt;
+  Ladefehler fehler;
+  std::size_t zaehler_nr;
+  std::int16_t dateiwert;
+};
+
+class Gewichtsdatei_ : public testing::Test {
+ protected:
+  // One folder per test and process, since tests run side by side.
+  fs::path ordner =
+      fs::path(testing::TempDir()) / ("gewichtsdatei_" + std::to_string(getpid()) + "_" +
+                                      testing::UnitTest::GetInstance()->current_test_info()->name());
+  void SetUp() override {
+    fs::remove_all(ordner);
+    fs::create_directories(ordner);
+  }
+  void TearDown() override { fs::remove_all(ordner); }
+
+  fs::path schreibe(const std::string& name, const std::string& inhalt) {
+    fs::path pfad = ordner / name;
+    std::ofstream(pfad, std::ios::binary) << inhalt;
+    return pfad;
+  }
+  static std::string lies(const fs::path& pfad) {
+    std::ifstream ein(pfad, std::ios::binary);
+    std::ostringstream text;
+    text << ein.rdbuf();
+    return text.str();
+  }
+  Ladebefund laden(const std::string& inhalt, std::vector<float>& werte) {
+    fs::path pfad = schreibe("laden.txt", inhalt);
+    int fd = open(pfad.c_str(), O_RDONLY);
+    Ladebefund befund;
+    {
+      Eingabe quelle(fd, true);
+      befund = gewichte_lesen<float>(quelle, kZaehler, werte);
+    }
+    close(fd);
+    return befund;
+  }
+};
+
+TEST_F(Gewichtsdatei_, LadenPrueftZaehlerUndVollstaendigkeit) {
+  const LadeFall faelle[] = {
+      {"passend", "2\n3\n1\n1\n2\n3\n4\n", Ladefehler::keiner, 0, 0},
+      {"mit CRLF und Leerzeichen", "2\r\n 3\r\n1\r\n1\r\n2 3\r\n\r\n4", Ladefehler::keiner, 0, 0},
+      {"ueberzaehlige Zeilen", "2\n3\n1\n1\n2\n3\n4\n5\nirgendwas\n", Ladefehler::keiner, 0, 0},
+      {"n falsch", "3\n9\n9\n", Ladefehler::zaehler_falsch, 0, 3},
+      {"q falsch, m auch", "2\n4\n2\n", Ladefehler::zaehler_falsch, 1, 4},
+      {"m falsch", "2\n3\n2\n", Ladefehler::zaehler_falsch, 2, 2},
+      {"leer", "", Ladefehler::unvollstaendig, 0, 0},
+      {"Zaehler keine Zahl", "2\nq\n1\n", Ladefehler::unvollstaendig, 0, 0},
+      {"endet vorzeitig", "2\n3\n1\n1\n2\n", Ladefehler::unvollstaendig, 0, 0},
+      {"Wert keine Zahl", "2\n3\n1\n1\nzwei\n3\n4\n", Ladefehler::unvollstaendig, 0, 0},
+      {"Strg-Z beendet den Text", "2\n3\n1\n1\n2\x1a\n3\n4\n", Ladefehler::unvollstaendig, 0, 0},
+  };
+  for (const LadeFall& fall : faelle) {
+    std::vector<float> werte(4, -1.0f);
+    Ladebefund befund = laden(fall.inhalt, werte);
+    EXPECT_EQ(befund.fehler, fall.fehler) << fall.name;
+    if (fall.fehler == Ladefehler::zaehler_falsch) {
+      EXPECT_EQ(befund.zaehler_nr, fall.zaehler_nr) << fall.name;
+      EXPECT_EQ(befund.dateiwert, fall.dateiwert) << fall.name;
+    }
+    if (fall.fehler == Ladefehler::keiner) {
+      EXPECT_EQ(werte, (std::vector<float>{1, 2, 3, 4})) << fall.name;
+    }
+  }
+}
+
+TEST_F(Gewichtsdatei_, SpeichernUndLadenGibtSechsStellenZurueck) {
+  std::vector<float> werte = {0.1234567f, -2.5f, 1e-7f, -0.0000004f};
+  fs::path pfad = ordner / "rund.txt";
+  ASSERT_TRUE(gewichte_schreiben<float>(pfad, kZaehler, werte));
+  EXPECT_EQ(lies(pfad), "2\n3\n1\n0.123457\n-2.500000\n0.000000\n-0.000000\n");
+  std::vector<float> zurueck(4);
+  EXPECT_EQ(laden(lies(pfad), zurueck).fehler, Ladefehler::keiner);
+  EXPECT_EQ(zurueck, (std::vector<float>{0.123457f, -2.5f, 0.0f, -0.0f}));
+}
+
+TEST_F(Gewichtsdatei_, GanzzahligeWerte) {
+  const Zaehler zaehler[] = {{3, ""}, {2, ""}};
+  std::vector<std::int16_t> werte = {1, -1, 1, -1, 1, -1};
+  fs::path pfad = ordner / "bam.txt";
+  ASSERT_TRUE(gewichte_schreiben<std::int16_t>(pfad, zaehler, werte));
+  EXPECT_EQ(lies(pfad), "3\n2\n1\n-1\n1\n-1\n1\n-1\n");
+}
+
+TEST_F(Gewichtsdatei_, FehlgeschlagenesSpeichernLaesstAlteDateiStehen) {
+  fs::path alt = schreibe("alt.txt", "alter Inhalt\n");
+  std::vector<float> werte = {1, 2, 3, 4};
+  EXPECT_FALSE(gewichte_schreiben<float>(ordner / "fehlt" / "x.txt", kZaehler, werte));
+  EXPECT_FALSE(fs::exists(ordner / "fehlt"));
+  // A directory of that name cannot be replaced by a file.
+  fs::create_directory(ordner / "ordner");
+  EXPECT_FALSE(gewichte_schreiben<float>(ordner / "ordner", kZaehler, werte));
+  EXPECT_TRUE(fs::is_directory(ordner / "ordner"));
+  EXPECT_EQ(lies(alt), "alter Inhalt\n");
+  // No half-written file is left behind.
+  std::vector<std::string> namen;
+  for (const auto& d : fs::directory_iterator(ordner)) namen.push_back(d.path().filename().string());
+  std::sort(namen.begin(), namen.end());
+  EXPECT_EQ(namen, (std::vector<std::string>{"alt.txt", "ordner"}));
+}
+
+TEST_F(Gewichtsdatei_, ErsetzenBehaeltRechteUndVerweis) {
+  fs::path ziel = schreibe("ziel.txt", "alt\n");
+  chmod(ziel.c_str(), 0640);
+  fs::create_symlink("ziel.txt", ordner / "verweis.txt");
+  std::vector<float> werte = {1, 2, 3, 4};
+  ASSERT_TRUE(gewichte_schreiben<float>(ordner / "verweis.txt", kZaehler, werte));
+  EXPECT_TRUE(fs::is_symlink(ordner / "verweis.txt"));
+  EXPECT_EQ(lies(ziel), "2\n3\n1\n1.000000\n2.000000\n3.000000\n4.000000\n");
+  struct stat st;
+  ASSERT_EQ(stat(ziel.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+TEST(Zellen, SammelnUndVerteilenInDateireihenfolge) {
+  // w[i][p] with p outer and i inner, as the backpropagation file holds it.
+  float w[3][4] = {};
+  for (int i = 1; i <= 2; ++i)
+    for (int p = 1; p <= 3; ++p) w[i][p] = float(10 * i + p);
+  const Zellen<float> zellen[] = {{&w[1][1], 3, 1, 2, 4}};
+  std::vector<float> werte = werte_sammeln<float>(zellen);
+  EXPECT_EQ(werte, (std::vector<float>{11, 21, 12, 22, 13, 23}));
+  for (float& v : werte) v = -v;
+  werte_verteilen<float>(zellen, werte);
+  EXPECT_EQ(w[2][3], -23);
+  EXPECT_EQ(w[1][2], -12);
+  EXPECT_EQ(w[0][0], 0);
+}
+
+}  // namespace

@@ -1,0 +1,60 @@
+// bam: a bidirectional associative memory between an input layer of n and an output layer of m
+// bipolar units, with vectors typed at the console. lernen stores a pair by the Hebb rule; ausfuehren
+// lets the layers update each other until the output layer is stable.
+#include "bipolar/bam.h"
+
+#include <cstdio>
+
+#include "konsole/dialog.h"
+#include "konsole/menue.h"
+
+namespace {
+
+Bam<10> bam;  // up to 9 units per layer
+
+constexpr const char* kNMeldung = "\nFehler! n ist in Datei %2d statt %2d\n";
+
+void veraendern() {
+  std::printf("\n");
+  frage_bereich("Anzahl n der Neuronen in der Eingabeschicht ? ", "n", bam.n, 0, Bam<10>::kMax);
+  frage_bereich("Anzahl m der Neuronen in der Ausgabeschicht ? ", "m", bam.m, 0, Bam<10>::kMax);
+  for (int i = 1; i <= bam.n; ++i) bam.x[i] = -1;
+  for (int j = 1; j <= bam.m; ++j) bam.y[j] = -1;
+  bam_nullen(bam);
+}
+
+void lernen() {
+  vektor_lesen("x", bam.x, bam.n);
+  vektor_lesen("y", bam.y, bam.m);
+  bam_lernen(bam);
+}
+
+void zeige_schicht(const char* name, const std::int16_t* v, int anzahl) {
+  std::printf("\n");
+  for (int k = 1; k <= anzahl; ++k) std::printf("%s[%1d] = %4d\n", name, k, v[k]);
+}
+
+void ausfuehren() {
+  vektor_lesen("x", bam.x, bam.n);
+  bam_abruf(
+      bam, [] { zeige_schicht("x", bam.x, bam.n); }, [] { zeige_schicht("y", bam.y, bam.m); });
+}
+
+void zeigen() {
+  std::printf("\nDie Gewichte w[i][j] lauten: \n");
+  for (int j = 1; j <= bam.m; ++j) {
+    for (int i = 1; i <= bam.n; ++i) std::printf("w[%1d][%1d]=%3d ", i, j, bam.w[i][j]);
+    std::printf("\n");
+  }
+}
+
+void speichern() { bam_speichern(bam, kNMeldung); }
+void einlesen() { bam_einlesen(bam, kNMeldung); }
+
+constexpr Befehl befehle[] = {
+    {'l', lernen}, {'a', ausfuehren}, {'z', zeigen}, {'v', veraendern}, {'s', speichern}, {'e', einlesen},
+};
+
+}  // namespace
+
+int main() { return menue(veraendern, kMenueVoll, befehle); }

@@ -1,0 +1,83 @@
+// bildbam: a bidirectional associative memory between an input image and an output image read from
+// image files. lernen adds the outer product of an image pair; ausfuehren recalls the output image from
+// an input image, showing both images after every pass.
+#include <cstdio>
+
+#include "bipolar/bam.h"
+#include "bild/bilddatei.h"
+#include "bild/bildmasse.h"
+#include "konsole/eingabe.h"
+#include "konsole/dialog.h"
+#include "konsole/menue.h"
+
+namespace {
+
+Bam<100> bam;                  // n, m and the pixel vectors x and y: up to 99 pixels per image
+std::int16_t zeilen_ein = 0;   // rows of the Eingabebild
+std::int16_t spalten_ein = 0;  // columns of the Eingabebild
+std::int16_t zeilen_aus = 0;   // rows of the Ausgabebild
+std::int16_t spalten_aus = 0;  // columns of the Ausgabebild
+
+constexpr const char* kEingabePrompt = "\nWie lautet die Eingabe-Bilddatei ? \n";
+constexpr const char* kAusgabePrompt = "\nWie lautet die Ausgabe-Bilddatei ? \n";
+constexpr const char* kNMeldung = "\nFehler! n ist in Datei %2d statt %2d \n";
+
+// Asks again until both images fit the pixel vectors, so no operation ever meets sizes the arrays
+// cannot hold.
+void veraendern() {
+  for (;;) {
+    std::printf("\n");
+    std::fputs("Wieviele Zeilen im Eingabebild ? ", stdout);
+    konsole().lies_d(zeilen_ein);
+    std::fputs("Wieviele Spalten im Eingabebild ? ", stdout);
+    konsole().lies_d(spalten_ein);
+    std::printf("\n");
+    std::fputs("Wieviele Zeilen im Ausgabebild ? ", stdout);
+    konsole().lies_d(zeilen_aus);
+    std::fputs("Wieviele Spalten im Ausgabebild ? ", stdout);
+    konsole().lies_d(spalten_aus);
+    if (bildmasse_pruefen({zeilen_ein, spalten_ein, zeilen_aus, spalten_aus}, Bam<100>::kMax,
+                          "\n Bilder zu gross! Ggf. globale Felder vergroessern! \n ")) {
+      break;
+    }
+    nach_ablehnung();
+  }
+  bam.n = static_cast<std::int16_t>(zeilen_ein * spalten_ein);
+  bam.m = static_cast<std::int16_t>(zeilen_aus * spalten_aus);
+  for (int i = 1; i <= bam.n; ++i) bam.x[i] = 0;
+  for (int j = 1; j <= bam.m; ++j) bam.y[j] = 0;
+  bam_nullen(bam);
+}
+
+// An image pair that could not be read completely is not learned.
+void lernen() {
+  if (!bild_lesen(kEingabePrompt, bam.x, zeilen_ein, spalten_ein)) return;
+  if (!bild_lesen(kAusgabePrompt, bam.y, zeilen_aus, spalten_aus)) return;
+  bam_lernen(bam);
+}
+
+void ausfuehren() {
+  if (!bild_lesen(kEingabePrompt, bam.x, zeilen_ein, spalten_ein)) return;
+  bam_abruf(
+      bam, [] { bild_zeigen(bam.x, zeilen_ein, spalten_ein); },
+      [] { bild_zeigen(bam.y, zeilen_aus, spalten_aus); });
+}
+
+void zeigen() {
+  std::printf("\nDie Gewichte w[i][j] lauten: \n");
+  for (int j = 1; j <= bam.m; ++j) {
+    for (int i = 1; i <= bam.n; ++i) std::printf("%2d ", bam.w[i][j]);
+    std::printf("\n");
+  }
+}
+
+void speichern() { bam_speichern(bam, kNMeldung); }
+void einlesen() { bam_einlesen(bam, kNMeldung); }
+
+constexpr Befehl befehle[] = {
+    {'l', lernen}, {'a', ausfuehren}, {'z', zeigen}, {'v', veraendern}, {'s', speichern}, {'e', einlesen},
+};
+
+}  // namespace
+
+int main() { return menue(veraendern, kMenueVoll, befehle); }

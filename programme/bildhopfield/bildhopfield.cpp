@@ -1,0 +1,67 @@
+// bildhopfield: an auto-associative memory with first-, second- and third-order Hebb weights that
+// restores one small image, sweep by sweep.
+#include <algorithm>
+#include <cstdio>
+
+#include "bild/bilddatei.h"
+#include "bild/bildmasse.h"
+#include "konsole/eingabe.h"
+#include "konsole/dialog.h"
+#include "gedaechtnis.h"
+#include "konsole/menue.h"
+#include "bipolar/wiederholung.h"
+
+namespace {
+
+Bildgedaechtnis gedaechtnis;  // n, the image x and the weights w1, w2, w3
+std::int16_t zeilen = 0;      // rows of the image
+std::int16_t spalten = 0;     // columns of the image
+
+constexpr const char* kPrompt = "\nWie lautet die Bilddatei ? \n";
+
+// Asks again until the image fits the pixel vector.
+void veraendern() {
+  for (;;) {
+    std::printf("\n");
+    std::fputs("Wieviele Zeilen im Eingabe-Bild ? ", stdout);
+    konsole().lies_d(zeilen);
+    std::fputs("Wieviele Spalten im Eingabe-Bild ? ", stdout);
+    konsole().lies_d(spalten);
+    if (bildmasse_pruefen({zeilen, spalten}, Bildgedaechtnis::kMax,
+                          "\n Bild zu gross! Ggf. globale Felder vergroessern! \n ")) {
+      break;
+    }
+    nach_ablehnung();
+  }
+  gedaechtnis.n = static_cast<std::int16_t>(zeilen * spalten);
+  gedaechtnis_nullen(gedaechtnis);
+}
+
+// An image that could not be read completely is not learned.
+void lernen() {
+  if (!bild_lesen(kPrompt, gedaechtnis.x, zeilen, spalten)) return;
+  bild_lernen(gedaechtnis);
+}
+
+// Sweeps until one changes no pixel, showing the image after each. A sweep that brings back an image
+// held after an earlier sweep proves an endless recall; it stops there with a message.
+void ausfuehren() {
+  if (!bild_lesen(kPrompt, gedaechtnis.x, zeilen, spalten)) return;
+  bild_zeigen(gedaechtnis.x, zeilen, spalten);
+  Wiederholung<21> wiederholung;
+  for (long sweep = 1;; ++sweep) {
+    bool geaendert = durchlauf(gedaechtnis);
+    bild_zeigen(gedaechtnis.x, zeilen, spalten);
+    if (!geaendert) return;
+    if (wiederholung.schon_gesehen(sweep, gedaechtnis.x + 1, gedaechtnis.n)) {
+      std::fputs(kWiederholungMeldung, stdout);
+      return;
+    }
+  }
+}
+
+constexpr Befehl befehle[] = {{'l', lernen}, {'a', ausfuehren}, {'v', veraendern}};
+
+}  // namespace
+
+int main() { return menue(veraendern, kMenueKurz, befehle); }

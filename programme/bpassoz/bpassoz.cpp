@@ -1,0 +1,50 @@
+// bpassoz: the backpropagation network of bpgitter with n inputs, q hidden neurons and m outputs,
+// trained on t associations that are typed in at every lernen.
+#include <cstdio>
+
+#include "backprop/backprop.h"
+#include "konsole/eingabe.h"
+#include "konsole/dialog.h"
+#include "konsole/menue.h"
+
+namespace {
+
+// Up to 9 neurons per layer and 99 associations.
+using AssozNetz = Netz<10, 10, 100>;
+AssozNetz netz;
+
+void veraendern() {
+  netz.s = 0;
+  std::printf("\n");
+  frage_bereich("Anzahl n der Neuronen in der Eingabeschicht ? ", "n", netz.n, 0, AssozNetz::kMaxNeuronen);
+  frage_bereich("Anzahl q der Neuronen in der verborgenen Schicht ? ", "q", netz.q, 0,
+                AssozNetz::kMaxNeuronen);
+  frage_bereich("Anzahl m der Neuronen in der Ausgabeschicht ? ", "m", netz.m, 0, AssozNetz::kMaxNeuronen);
+  frage_bereich("Anzahl t der zu lernenden Assoziationen ? ", "t", netz.t, 0, AssozNetz::kMaxAssoziationen);
+  std::fputs("Stauchungsparameter beta der Transferfunktion ? ", stdout);
+  konsole().lies_f(netz.beta);
+  std::fputs("Lernrate lambda mit der iteriert werden soll ? ", stdout);
+  konsole().lies_f(netz.lambda);
+  frage_bereich("Anzahl s_max der maximal zu durchlaufenden Lernzyklen ? ", "s_max", netz.s_max, 1, 32767);
+  std::fputs("Zu unterschreitender maximaler Fehler epsilon ? ", stdout);
+  konsole().lies_f(netz.epsilon);
+  gewichte_nullen(netz);
+}
+
+void lernen() {
+  assoziationen_lesen(netz.x, netz.y, netz.n, netz.m, netz.t);
+  lernzyklen(netz);
+}
+
+void ausfuehren() { netz_ausfuehren(netz); }
+void zeigen() { netz_zeigen(netz); }
+void speichern() { netz_speichern(netz); }
+void einlesen() { netz_einlesen(netz); }
+
+constexpr Befehl befehle[] = {
+    {'l', lernen}, {'a', ausfuehren}, {'z', zeigen}, {'v', veraendern}, {'s', speichern}, {'e', einlesen},
+};
+
+}  // namespace
+
+int main() { return menue(veraendern, kMenueVoll, befehle); }

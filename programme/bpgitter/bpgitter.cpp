@@ -1,0 +1,56 @@
+// bpgitter: a network with 2 inputs, q sigmoid hidden neurons and one linear output learns the region
+// function of the unit square from its values on a Pxy x Pxy grid, by online backpropagation.
+#include <cstdio>
+
+#include "backprop/backprop.h"
+#include "konsole/eingabe.h"
+#include "konsole/dialog.h"
+#include "backprop/gitter.h"
+#include "konsole/menue.h"
+
+namespace {
+
+GitterNetz netz = [] {
+  GitterNetz anfang;
+  anfang.n = 2;
+  anfang.m = 1;
+  return anfang;
+}();
+std::int16_t Pxy = 0;  // grid points per axis
+
+void veraendern() {
+  netz.s = 0;
+  std::printf("\n");
+  std::printf("\nAnzahl n der Neuronen in der Eingabeschicht lautet %2d . ", netz.n);
+  std::printf("\nAnzahl m der Neuronen in der Ausgabeschicht lautet %2d . ", netz.m);
+  frage_bereich("\nAnzahl q der Neuronen in der verborgenen Schicht ? ", "q", netz.q, 0,
+                GitterNetz::kMaxNeuronen);
+  frage_bereich("Anzahl Pxy der x-y-Abtastpunkte (ergibt Pxy*Pxy Assoziationen) ? ", "Pxy", Pxy, 2, 22);
+  netz.t = static_cast<std::int16_t>(Pxy * Pxy);
+  std::fputs("Stauchungsparameter beta der Transferfunktion ? ", stdout);
+  konsole().lies_f(netz.beta);
+  std::fputs("Lernrate lambda mit der iteriert werden soll ? ", stdout);
+  konsole().lies_f(netz.lambda);
+  frage_bereich("Anzahl s_max der maximal zu durchlaufenden Lernzyklen ? ", "s_max", netz.s_max, 1, 32767);
+  std::fputs("Zu unterschreitender maximaler Fehler epsilon ? ", stdout);
+  konsole().lies_f(netz.epsilon);
+  gewichte_nullen(netz);
+}
+
+void lernen() {
+  gitter_erzeugen(netz, Pxy);
+  lernzyklen(netz);
+}
+
+void ausfuehren() { netz_ausfuehren(netz); }
+void zeigen() { netz_zeigen(netz); }
+void speichern() { netz_speichern(netz); }
+void einlesen() { netz_einlesen(netz); }
+
+constexpr Befehl befehle[] = {
+    {'l', lernen}, {'a', ausfuehren}, {'z', zeigen}, {'v', veraendern}, {'s', speichern}, {'e', einlesen},
+};
+
+}  // namespace
+
+int main() { return menue(veraendern, kMenueVoll, befehle); }

@@ -1,0 +1,113 @@
+// perzeptron: one layer of threshold neurons learns t typed associations by the perceptron rule, cycle
+// after cycle, until no output is wrong or s_max cycles have run.
+#include <cmath>
+#include <cstdio>
+
+#include "konsole/eingabe.h"
+#include "konsole/dialog.h"
+#include "einschicht/einschicht.h"
+#include "konsole/menue.h"
+#include "einschicht/stufe.h"
+
+namespace {
+
+Schicht schicht;         // n, m, w[i][j], theta[j]
+std::int16_t t = 0;      // associations to learn
+std::int16_t s_max = 0;  // most cycles per lernen
+std::int16_t s = 0;      // cycles run by the last lernen
+float x[10][100] = {};   // x[i][mu]: input i of association mu
+float y[10][100] = {};   // y[j][mu]: target j of association mu
+float x_ein[10] = {};    // input typed for ausfuehren
+float y_aus[10] = {};    // outputs computed by ausfuehren
+
+// Output of neuron j for the input vector v (v[i * schritt] for i = 1..n).
+float ausgabe(int j, const float* v, int schritt) { return stufe(schwellensumme(schicht, j, v, schritt)); }
+
+void veraendern() {
+  s = 0;
+  std::printf("\n");
+  frage_bereich("Anzahl n der Neuronen in der Eingabeschicht ? ", "n", schicht.n, 1, Schicht::kMaxNeuronen);
+  frage_bereich("Anzahl m der Neuronen in der Ausgabeschicht ? ", "m", schicht.m, 1, Schicht::kMaxNeuronen);
+  frage_bereich("Anzahl t der zu lernenden Assoziationen ? ", "t", t, 0, 99);
+  frage_bereich("Anzahl s_max der maximal zu durchlaufenden Lernzyklen ? ", "s_max", s_max, 1, 32767);
+  schicht_nullen(schicht);
+}
+
+// One cycle: the corrections for every association in turn, learning rate 1.
+void korrekturen() {
+  for (int mu = 1; mu <= t; ++mu) {
+    for (int j = 1; j <= schicht.m; ++j) {
+      float o = ausgabe(j, &x[0][mu], 100);
+      double d = double(y[j][mu]) - double(o);
+      for (int i = 1; i <= schicht.n; ++i)
+        schicht.w[i][j] = float(double(schicht.w[i][j]) + d * double(x[i][mu]));
+      schicht.theta[j] = float(double(schicht.theta[j]) - d);
+    }
+  }
+}
+
+// The outputs still wrong over all associations.
+std::int16_t falsche_ausgaben() {
+  std::int16_t E = 0;
+  for (int mu = 1; mu <= t; ++mu) {
+    for (int j = 1; j <= schicht.m; ++j) {
+      float o = ausgabe(j, &x[0][mu], 100);
+      if (std::fabs(double(y[j][mu]) - double(o)) > 0.000001) ++E;
+    }
+  }
+  return E;
+}
+
+void lernen() {
+  assoziationen_lesen(x, y, schicht.n, schicht.m, t);
+  s = 0;
+  const int intervall = s_max / 100 >= 1 ? s_max / 100 : 1;
+  for (;;) {
+    ++s;
+    korrekturen();
+    std::int16_t E = falsche_ausgaben();
+    if (s % intervall == 0) {
+      std::printf("\nEs wurden bereits %8d Lernzyklen durchlaufen! ", s);
+      std::printf("\nDer summierte absolute Fehler lautet: %3d ", E);
+    }
+    if (E == 0) {
+      std::printf("\n\nEs wurden genau %8d Lernzyklen durchlaufen! ", s);
+      std::printf("\nDer summierte absolute Fehler lautet: %3d ", E);
+      std::printf("\n\nKonvergenz des Lernalgorithmus !!!\n");
+    }
+    if (s == s_max) {
+      std::printf("\n\nEs wurden genau %8d Lernzyklen durchlaufen! ", s);
+      std::printf("\nDer summierte absolute Fehler lautet immer noch: %3d ", E);
+      std::printf("\n\nAbbruch des Lernalgorithmus !!!\n");
+    }
+    if (E == 0 || s == s_max) return;
+  }
+}
+
+void ausfuehren() {
+  vektor_lesen("x", x_ein, schicht.n);
+  for (int j = 1; j <= schicht.m; ++j) y_aus[j] = ausgabe(j, x_ein, 1);
+  ausgaben_zeigen(y_aus, schicht.m);
+}
+
+void zeigen() {
+  std::printf("\nDie Gewichte w[i][j] lauten nach %8d Lernzyklen: \n", s);
+  gewichtszeilen_zeigen(schicht);
+  std::printf("\nDie Schwellwerte theta[j] lauten nach %8d Lernzyklen: \n", s);
+  schwellwertzeilen_zeigen(schicht);
+}
+
+void speichern() { schicht_speichern(schicht); }
+
+void einlesen() {
+  s = 0;
+  schicht_einlesen(schicht);
+}
+
+constexpr Befehl befehle[] = {
+    {'l', lernen}, {'a', ausfuehren}, {'z', zeigen}, {'v', veraendern}, {'s', speichern}, {'e', einlesen},
+};
+
+}  // namespace
+
+int main() { return menue(veraendern, kMenueVoll, befehle); }

@@ -1,0 +1,54 @@
+// perzeptron1: the perceptron rule one step at a time. Each lernen reads one input and target vector
+// and applies exactly one correction to every output neuron.
+#include <cstdio>
+
+#include "konsole/dialog.h"
+#include "einschicht/einschicht.h"
+#include "konsole/menue.h"
+#include "einschicht/stufe.h"
+
+namespace {
+
+Schicht schicht;   // n, m, w[i][j], theta[j]
+float x[10] = {};  // input vector, typed for lernen and ausfuehren
+float y[10] = {};  // target vector of lernen; ausfuehren writes its outputs here
+
+float ausgabe(int j) { return stufe(schwellensumme(schicht, j, x)); }
+
+void veraendern() {
+  std::printf("\n");
+  frage_bereich("Anzahl n der Neuronen in der Eingabeschicht ? ", "n", schicht.n, 1, Schicht::kMaxNeuronen);
+  frage_bereich("Anzahl m der Neuronen in der Ausgabeschicht ? ", "m", schicht.m, 1, Schicht::kMaxNeuronen);
+  for (int i = 1; i <= schicht.n; ++i) x[i] = 0;
+  for (int j = 1; j <= schicht.m; ++j) y[j] = 0;
+  schicht_nullen(schicht);
+}
+
+void lernen() {
+  vektor_lesen("x", x, schicht.n);
+  vektor_lesen("y", y, schicht.m);
+  for (int j = 1; j <= schicht.m; ++j) {
+    double d = double(y[j]) - double(ausgabe(j));
+    for (int i = 1; i <= schicht.n; ++i) schicht.w[i][j] = float(double(schicht.w[i][j]) + d * double(x[i]));
+    schicht.theta[j] = float(double(schicht.theta[j]) - d);
+  }
+}
+
+void ausfuehren() {
+  vektor_lesen("x", x, schicht.n);
+  for (int j = 1; j <= schicht.m; ++j) y[j] = ausgabe(j);
+  ausgaben_zeigen(y, schicht.m);
+}
+
+void zeigen() { schicht_zeigen(schicht); }
+
+void speichern() { schicht_speichern(schicht); }
+void einlesen() { schicht_einlesen(schicht); }
+
+constexpr Befehl befehle[] = {
+    {'l', lernen}, {'a', ausfuehren}, {'z', zeigen}, {'v', veraendern}, {'s', speichern}, {'e', einlesen},
+};
+
+}  // namespace
+
+int main() { return menue(veraendern, kMenueVoll, befehle); }

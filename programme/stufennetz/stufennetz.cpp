@@ -1,0 +1,47 @@
+// stufennetz: builds a network of step units that reproduces a region function at every sampling point
+// of a Pxy x Pxy grid, reports its error (zero, as expected) and evaluates it at typed points.
+#include <cstdio>
+
+#include "konsole/eingabe.h"
+#include "konsole/dialog.h"
+#include "konsole/druckwert.h"
+#include "konsole/menue.h"
+#include "stufen.h"
+
+namespace {
+
+Stufennetz netz;
+constexpr std::int16_t n = 2;  // inputs
+constexpr std::int16_t m = 1;  // outputs
+std::int16_t q = 0;            // step units, (Pxy + 1)^2
+float x[5] = {};               // the input typed for ausfuehren
+float y[5] = {};               // the outputs it computes
+
+void veraendern() {
+  std::printf("\n");
+  frage_bereich("Anzahl Pxy der x-y-Abtastpunkte ? ", "Pxy", netz.Pxy, 2, Stufennetz::kMaxPxy);
+  q = static_cast<std::int16_t>((netz.Pxy + 1) * (netz.Pxy + 1));
+  std::printf("\nEs ist also n = %4d . ", n);
+  std::printf("\nEs ist also q = %4d . ", q);
+  std::printf("\nEs ist also m = %4d . ", m);
+  std::printf("\n");
+}
+
+void lernen() {
+  netz_bauen(netz);
+  std::printf("\nDer Fehler lautet wie erwartet: %f .", druckwert(fehler(netz)));
+  std::printf("\n");
+}
+
+void ausfuehren() {
+  vektor_lesen("x", x, n);
+  for (int p = 1; p <= m; ++p) y[p] = netzausgabe(netz, x[1], x[2]);
+  std::printf("\n");
+  for (int p = 1; p <= m; ++p) std::printf("y[%1d] = %8.4f\n", p, druckwert(y[p]));
+}
+
+constexpr Befehl befehle[] = {{'l', lernen}, {'a', ausfuehren}, {'v', veraendern}};
+
+}  // namespace
+
+int main() { return menue(veraendern, kMenueKurz, befehle); }

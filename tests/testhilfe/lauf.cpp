@@ -1,0 +1,116 @@
+#include "testhilfe/lauf.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+std::string lies_datei(const fs::path& pfad) {
+  std::ifstream ein(pfad, std::ios::binary);
+  std::ostringstream text;
+  text << ein.rdbuf();
+  return text.str();
+}
+
+namespace {
+
+// Reads a file descriptor to its end into `text`.
+void sammeln(int fd, std::string* text) {
+  char block[65536];
+  for (ssize_t n; (n = read(fd, block, sizeof block)) > 0;) text->append(block, static_cast<std::size_t>(n));
+}
+
+}  // namespace
+
+Lauf starten(const fs::path& programm, const fs::path& eingabe, const fs::path& arbeitsordner,
+             long dateigroesse) {
+  int aus[2], fehler[2];
+  EXPECT_EQ(pipe(aus), 0);
+  EXPECT_EQ(pipe(fehler), 0);
+  pid_t pid = fork();
+  if (pid == 0) {
+    int ein = open(eingabe.c_str(), O_RDONLY);
+    dup2(ein, 0);
+    dup2(aus[1], 1);
+    dup2(fehler[1], 2);
+    close(aus[0]);
+    close(fehler[0]);
+    if (chdir(arbeitsordner.c_str()) != 0) _exit(126);
+    if (dateigroesse >= 0) {
+      // A write beyond the limit then fails with EFBIG instead of killing the program.
+      signal(SIGXFSZ, SIG_IGN);
+      rlimit grenze{static_cast<rlim_t>(dateigroesse), static_cast<rlim_t>(dateigroesse)};
+      setrlimit(RLIMIT_FSIZE, &grenze);
+    }
+    execl(programm.c_str(), programm.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(aus[1]);
+  close(fehler[1]);
+  Lauf lauf;
+  std::thread leser_aus(sammeln, aus[0], &lauf.ausgabe);
+  std::thread leser_fehler(sammeln, fehler[0], &lauf.fehlerausgabe);
+  auto frist = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  int status = 0;
+  while (waitpid(pid, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > frist) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      lauf.zeit_ueberschritten = true;
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  leser_aus.join();
+  leser_fehler.join();
+  close(aus[0]);
+  close(fehler[0]);
+  lauf.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return lauf;
+}
+
+void PrintTo(const Fall& fall, std::ostream* aus) { *aus << fall.name(); }
+
+namespace {
+
+std::vector<Fall> faelle_in(const fs::path& wurzel, bool beispiel) {
+  std::vector<Fall> faelle;
+  for (const auto& ordner : fs::directory_iterator(wurzel)) {
+    if (!ordner.is_directory()) continue;
+    for (const auto& datei : fs::directory_iterator(ordner.path())) {
+      if (datei.path().extension() != ".ein") continue;
+      fs::path basis = datei.path();
+      basis.replace_extension();
+      faelle.push_back({ordner.path().filename().string(), basis, beispiel});
+    }
+  }
+  std::sort(faelle.begin(), faelle.end(), [](const Fall& a, const Fall& b) { return a.name() < b.name(); });
+  return faelle;
+}
+
+}  // namespace
+
+std::vector<Fall> alle_faelle() { return faelle_in(TRANSKRIPTE, false); }
+std::vector<Fall> alle_beispiele() { return faelle_in(BEISPIELE, true); }
+
+fs::path testordner(const std::string& name) {
+  return fs::path(testing::TempDir()) / ("nn_" + std::to_string(getpid())) / name;
+}
+
+fs::path arbeitsordner_anlegen(const Fall& fall, const std::string& name) {
+  fs::path ordner = testordner(name);
+  fs::remove_all(ordner);
+  fs::create_directories(ordner);
+  if (fs::exists(fall.dateien())) fs::copy(fall.dateien(), ordner, fs::copy_options::recursive);
+  return ordner;
+}
