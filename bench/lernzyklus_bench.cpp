@@ -1,4 +1,4 @@
-// One learning cycle (corrections and error) of the backpropagation core: the cycle as described, the
+// One learning cycle (corrections and error) of the backpropagation core: the reference cycle, the
 // fast Lernlauf on one core, and the fast Lernlauf as the programs run it (the error on a second core
 // when the process may use two), for both programs at a large and a small size, from zero start weights
 // (as after veraendern) and from distinct ones (as after einlesen of a file whose hidden neurons
@@ -13,12 +13,11 @@
 #include <string>
 #include <utility>
 
-#include "backprop/backprop.h"
 #include "backprop/gitter.h"
+#include "backprop/lernlauf.h"
+#include "backprop/referenzzyklus.h"
 
 namespace {
-
-using AssozNetz = Netz<10, 10, 100>;
 
 template <class N>
 void start_waehlen(N& netz, bool verschieden) {
@@ -64,13 +63,13 @@ std::unique_ptr<AssozNetz> assoznetz(int n, int q, int t, bool verschieden) {
 }
 
 template <class N>
-void wie_beschrieben(benchmark::State& state, const N& anfang) {
+void referenz(benchmark::State& state, const N& anfang) {
   auto netz = std::make_unique<N>(anfang);
-  lernzyklus_wie_beschrieben(*netz);  // the first cycle untimed, as for the fast one
-  benchmark::DoNotOptimize(fehler_wie_beschrieben(*netz));
+  referenzzyklus(*netz);  // the first cycle untimed, as for the fast one
+  benchmark::DoNotOptimize(referenzfehler(*netz));
   for (auto _ : state) {
-    lernzyklus_wie_beschrieben(*netz);
-    benchmark::DoNotOptimize(fehler_wie_beschrieben(*netz));
+    referenzzyklus(*netz);
+    benchmark::DoNotOptimize(referenzfehler(*netz));
   }
 }
 
@@ -99,8 +98,8 @@ class Sammler : public benchmark::ConsoleReporter {
 template <class N>
 void paar(const std::string& name, std::unique_ptr<N> anfang, int zyklen, std::vector<std::string>& namen) {
   std::shared_ptr<N> netz(std::move(anfang));
-  benchmark::RegisterBenchmark((name + "/beschrieben").c_str(),
-                               [netz](benchmark::State& s) { wie_beschrieben(s, *netz); })
+  benchmark::RegisterBenchmark((name + "/referenz").c_str(),
+                               [netz](benchmark::State& s) { referenz(s, *netz); })
       ->Iterations(zyklen)
       ->Repetitions(9)
       ->ReportAggregatesOnly(true)
@@ -128,7 +127,7 @@ int main(int argc, char** argv) {
     paar("bpassoz_n2_q5_m9_t99_" + start, assoznetz(2, 5, 99, verschieden), 400, namen);
   }
   // Repetitions of all benchmarks interleaved at random, so that a slow spell of the machine falls on
-  // the described and the fast cycle alike rather than on one of them.
+  // the reference and the fast cycle alike rather than on one of them.
   std::vector<char*> argumente(argv, argv + argc);
   std::string mischen = "--benchmark_enable_random_interleaving=true";
   argumente.insert(argumente.begin() + 1, mischen.data());
@@ -137,10 +136,10 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&anzahl, argumente.data());
   Sammler sammler;
   benchmark::RunSpecifiedBenchmarks(&sammler);
-  std::printf("\n%-32s %10s %16s %8s %16s %8s\n", "one learning cycle [us]", "described", "fast, one core",
+  std::printf("\n%-32s %10s %16s %8s %16s %8s\n", "one learning cycle [us]", "reference", "fast, one core",
               "", "fast", "");
   for (const std::string& name : namen) {
-    const double a = sammler.median[name + "/beschrieben"], b = sammler.median[name + "/ein_kern"],
+    const double a = sammler.median[name + "/referenz"], b = sammler.median[name + "/ein_kern"],
                  c = sammler.median[name + "/schnell"];
     if (a > 0 && b > 0 && c > 0)
       std::printf("%-32s %10.1f %16.1f %7.1fx %16.1f %7.1fx\n", name.c_str(), a, b, a / b, c, a / c);

@@ -3,10 +3,7 @@
 
 #include <cstdint>
 
-#include "backprop/backprop.h"
-
-// 2 inputs, up to 29 hidden neurons, 1 output, up to 499 grid points (Pxy <= 22).
-using GitterNetz = Netz<30, 5, 500>;
+#include "backprop/netz.h"
 
 // 1 where (x1 > 0.5 or x2 > 0.25) and x1 + x2 < 1.5, else 0.
 float zielfunktion(float x1, float x2);

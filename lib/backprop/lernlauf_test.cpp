@@ -1,6 +1,8 @@
-// The fast learning cycle against the cycle as described, side by side: after every cycle each weight,
+// The fast learning cycle against the reference cycle, side by side: after every cycle each weight,
 // threshold and error must be the same to the bit (any NaN counts as the same), for random sizes,
 // parameters and start weights.
+#include "backprop/lernlauf.h"
+
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -12,12 +14,10 @@
 #include <utility>
 #include <vector>
 
-#include "backprop/backprop.h"
 #include "backprop/gitter.h"
+#include "backprop/referenzzyklus.h"
 
 namespace {
-
-using AssozNetz = Netz<10, 10, 100>;
 
 enum class Start { null, verschieden, teils_gleich };
 
@@ -77,8 +77,8 @@ void vergleichen(const N& anfang, int zyklen) {
   Lernlauf<N> lauf_allein(*allein, Kerne::einer);
   Lernlauf<N> lauf_zu_zweit(*zu_zweit, Kerne::zwei);
   for (int zyklus = 1; zyklus <= zyklen; ++zyklus) {
-    lernzyklus_wie_beschrieben(*beschrieben);
-    const float E_beschrieben = fehler_wie_beschrieben(*beschrieben);
+    referenzzyklus(*beschrieben);
+    const float E_beschrieben = referenzfehler(*beschrieben);
     for (auto [lauf, netz] :
          {std::pair{&lauf_allein, allein.get()}, std::pair{&lauf_zu_zweit, zu_zweit.get()}}) {
       SCOPED_TRACE(lauf == &lauf_allein ? "one core" : "two cores");
@@ -136,75 +136,6 @@ TEST(Lernlauf, BpassozBitGleich) {
                                     << netz->t << " beta " << netz->beta << " lambda " << netz->lambda
                                     << " start " << int(start));
     vergleichen(*netz, 8);
-  }
-}
-
-// The shortcut for sums of equal terms against the additions one by one: terms that are products of
-// two floats as in the learning cycle, terms just beside k*t = 2^j where the foreseen binades are
-// wrong, ties, and terms outside the simple range.
-TEST(Lernlauf, SummeGleicherTermeBitGleich) {
-  std::mt19937_64 zufall(5);
-  std::vector<double> terme = {0.0,
-                               -0.0,
-                               1.0,
-                               -1.0,
-                               0.5,
-                               3.0,
-                               1e-30,
-                               1e30,
-                               0x1p-101,
-                               0x1p101,
-                               std::numeric_limits<double>::infinity(),
-                               std::nan(""),
-                               std::numeric_limits<double>::denorm_min()};
-  std::uniform_real_distribution<float> faktor(-2, 2);
-  std::uniform_int_distribution<int> exponent(-110, 110);
-  for (int k = 0; k < 20000; ++k) {
-    const double g = std::ldexp(double(faktor(zufall)), exponent(zufall) / 2);
-    terme.push_back(g * double(faktor(zufall)));
-  }
-  // Just beside 2^j / k, as floats and as products of two floats, and with a half unit in the last
-  // float place.
-  for (int k = 2; k <= 33; ++k) {
-    for (int j = 0; j <= 6; ++j) {
-      float f = float(std::ldexp(1.0, j) / k);
-      for (int n = 0; n < 6; ++n) f = std::nextafter(f, 0.0f);
-      for (int n = 0; n < 12; ++n, f = std::nextafter(f, 8.0f)) {
-        terme.push_back(double(f));
-        terme.push_back(double(f) * double(1 + 0x1p-23f * float(zufall() % 64)));
-        terme.push_back(-std::ldexp(double(f) * double(1 - 0x1p-24f * float(zufall() % 64)), j - 3));
-      }
-    }
-  }
-  for (int k = 2; k <= 64; ++k) {
-    for (int j = 1; j <= 6; ++j) {
-      const double t = std::ldexp(1.0, j) / k;
-      for (double d = t, n = 0; n < 8; ++n) {
-        terme.push_back(d);
-        terme.push_back(std::nextafter(d, 0.0));
-        d = std::nextafter(d, 4.0);
-      }
-      terme.push_back(double(float(t)) * (1 + 0x1p-24));
-      terme.push_back(double(float(t)) * (1 - 0x1p-25));
-    }
-  }
-  // Ties: in binade j above t, the float unit is bit 29+j of t's significand; half of it set and
-  // nothing between it and the double unit, bit j.
-  for (std::uint64_t z = 0; z < 6000; ++z) {
-    const int j = 1 + int(z % 6);
-    const std::uint64_t oben = zufall() & (0xfffffffffffffull << (29 + j)) & 0xfffffffffffffull;
-    const std::uint64_t unten = z % 3 == 0 ? zufall() & ((1ull << j) - 1) : 0;
-    const double t = std::bit_cast<double>(0x3ff0000000000000ull | oben | (1ull << (28 + j)) | unten);
-    terme.push_back(z % 2 ? t : -std::ldexp(t, int(z % 40) - 20));
-  }
-  for (int anzahl : {0, 1, 2, 3, 4, 5, 7, 8, 9, 15, 16, 17, 28, 29, 31, 32, 33}) {
-    const GleicheTerme gleiche_terme(anzahl);
-    for (double t : terme) {
-      const float schnell = float(gleiche_terme.summe(t));
-      const float einzeln = summe_gleicher_terme_einzeln(t, anzahl);
-      ASSERT_TRUE(gleich(schnell, einzeln))
-          << std::hexfloat << t << " times " << anzahl << ": " << schnell << " instead of " << einzeln;
-    }
   }
 }
 

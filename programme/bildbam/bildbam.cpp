@@ -3,11 +3,11 @@
 // an input image, showing both images after every pass.
 #include <cstdio>
 
-#include "bipolar/bam.h"
 #include "bild/bilddatei.h"
 #include "bild/bildmasse.h"
-#include "konsole/eingabe.h"
+#include "bipolar/bam.h"
 #include "konsole/dialog.h"
+#include "konsole/eingabe.h"
 #include "konsole/menue.h"
 
 namespace {

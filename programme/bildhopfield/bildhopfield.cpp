@@ -5,11 +5,11 @@
 
 #include "bild/bilddatei.h"
 #include "bild/bildmasse.h"
-#include "konsole/eingabe.h"
-#include "konsole/dialog.h"
-#include "gedaechtnis.h"
-#include "konsole/menue.h"
 #include "bipolar/wiederholung.h"
+#include "gedaechtnis.h"
+#include "konsole/dialog.h"
+#include "konsole/eingabe.h"
+#include "konsole/menue.h"
 
 namespace {
 

@@ -2,15 +2,14 @@
 // trained on t associations that are typed in at every lernen.
 #include <cstdio>
 
-#include "backprop/backprop.h"
-#include "konsole/eingabe.h"
+#include "backprop/bedienung.h"
+#include "backprop/netz.h"
 #include "konsole/dialog.h"
+#include "konsole/eingabe.h"
 #include "konsole/menue.h"
 
 namespace {
 
-// Up to 9 neurons per layer and 99 associations.
-using AssozNetz = Netz<10, 10, 100>;
 AssozNetz netz;
 
 void veraendern() {

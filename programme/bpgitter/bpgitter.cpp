@@ -2,10 +2,10 @@
 // function of the unit square from its values on a Pxy x Pxy grid, by online backpropagation.
 #include <cstdio>
 
-#include "backprop/backprop.h"
-#include "konsole/eingabe.h"
-#include "konsole/dialog.h"
+#include "backprop/bedienung.h"
 #include "backprop/gitter.h"
+#include "konsole/dialog.h"
+#include "konsole/eingabe.h"
 #include "konsole/menue.h"
 
 namespace {

@@ -2,8 +2,8 @@
 // typed input and target vector to the weights; the outputs are the weighted sums minus the thresholds.
 #include <cstdio>
 
-#include "konsole/dialog.h"
 #include "einschicht/einschicht.h"
+#include "konsole/dialog.h"
 #include "konsole/menue.h"
 
 namespace {

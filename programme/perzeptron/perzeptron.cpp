@@ -3,11 +3,11 @@
 #include <cmath>
 #include <cstdio>
 
-#include "konsole/eingabe.h"
-#include "konsole/dialog.h"
 #include "einschicht/einschicht.h"
-#include "konsole/menue.h"
 #include "einschicht/stufe.h"
+#include "konsole/dialog.h"
+#include "konsole/eingabe.h"
+#include "konsole/menue.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 // and applies exactly one correction to every output neuron.
 #include <cstdio>
 
-#include "konsole/dialog.h"
 #include "einschicht/einschicht.h"
-#include "konsole/menue.h"
 #include "einschicht/stufe.h"
+#include "konsole/dialog.h"
+#include "konsole/menue.h"
 
 namespace {
 

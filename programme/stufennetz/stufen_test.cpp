@@ -1,10 +1,11 @@
 // The step function and the step-unit network built from the region function's samples.
+#include "stufen.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "einschicht/stufe.h"
-#include "stufen.h"
 
 namespace {
 

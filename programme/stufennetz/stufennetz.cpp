@@ -2,9 +2,9 @@
 // of a Pxy x Pxy grid, reports its error (zero, as expected) and evaluates it at typed points.
 #include <cstdio>
 
-#include "konsole/eingabe.h"
 #include "konsole/dialog.h"
 #include "konsole/druckwert.h"
+#include "konsole/eingabe.h"
 #include "konsole/menue.h"
 #include "stufen.h"
 

@@ -1,0 +1,108 @@
+#include "backprop/bedienung.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "backprop/lernlauf.h"
+#include "konsole/dialog.h"
+#include "konsole/druckwert.h"
+#include "konsole/gewichtsdatei.h"
+
+template <class N>
+void lernzyklen(N& netz) {
+  netz.s = 0;
+  const int intervall = netz.s_max / 100 >= 1 ? netz.s_max / 100 : 1;
+  Lernlauf<N> lauf(netz);
+  for (;;) {
+    ++netz.s;
+    const float E = lauf.zyklus();
+    if (netz.s % intervall == 0) {
+      std::printf("\nEs wurden bereits %8d Lernzyklen durchlaufen! ", netz.s);
+      std::printf("\nDer summierte quadrierte Fehler lautet: %f ", druckwert(E));
+    }
+    bool unterschritten = E < netz.epsilon;
+    bool ausgeschoepft = netz.s == netz.s_max;
+    if (unterschritten) {
+      std::printf("\n\nEs wurden genau %8d Lernzyklen durchlaufen! ", netz.s);
+      std::printf("\nDer summierte quadrierte Fehler lautet: %f ", druckwert(E));
+      std::printf("\n\nFehler kleiner als %f !!!\n", netz.epsilon);
+      std::printf("\n\nAbbruch des Lernalgorithmus !!!\n");
+    }
+    if (ausgeschoepft) {
+      std::printf("\n\nEs wurden genau %8d Lernzyklen durchlaufen! ", netz.s);
+      std::printf("\nDer summierte quadrierte Fehler lautet immer noch: %f ", druckwert(E));
+      std::printf("\n\nAbbruch des Lernalgorithmus !!!\n");
+    }
+    if (unterschritten || ausgeschoepft) return;
+    if (!std::isfinite(E)) {
+      std::printf("\n\nDer Fehler ist nicht mehr endlich: der Lernalgorithmus divergiert !!!\n");
+      std::printf("\n\nAbbruch des Lernalgorithmus !!!\n");
+      return;
+    }
+  }
+}
+
+template <class N>
+void netz_ausfuehren(N& netz) {
+  vektor_lesen("x", netz.x_ein, netz.n);
+  for (int j = 1; j <= netz.m; ++j) netz.y_aus[j] = ausgabe(netz, j, netz.x_ein, 1);
+  std::printf("\n");
+  for (int j = 1; j <= netz.m; ++j) std::printf("y[%1d] = %8.4f\n", j, druckwert(netz.y_aus[j]));
+}
+
+template <class N>
+void netz_zeigen(const N& netz) {
+  std::printf("\nDie Gewichte w[i][p] lauten nach %8d Lernzyklen: \n", netz.s);
+  for (int p = 1; p <= netz.q; ++p) {
+    for (int i = 1; i <= netz.n; ++i) std::printf("w[%1d][%1d]=%8.4f   ", i, p, druckwert(netz.w[i][p]));
+    std::printf("\n");
+  }
+  std::printf("\nDie Schwellwerte theta[p] lauten nach %8d Lernzyklen: \n", netz.s);
+  for (int p = 1; p <= netz.q; ++p) std::printf("theta[%1d] = %8.4f\n", p, druckwert(netz.theta[p]));
+  std::printf("\nDie Gewichte g[p][j] lauten nach %8d Lernzyklen: \n", netz.s);
+  for (int j = 1; j <= netz.m; ++j) {
+    for (int p = 1; p <= netz.q; ++p) std::printf("g[%1d][%1d]=%8.4f\n", p, j, druckwert(netz.g[p][j]));
+    std::printf("\n");
+  }
+}
+
+namespace {
+
+// The file layout as data, handed to `tun`.
+template <class N, class F>
+void mit_gewichtsdatei(N& netz, F&& tun) {
+  constexpr std::ptrdiff_t zeile = sizeof(netz.w[0]) / sizeof(float);
+  const Zaehler zaehler[] = {
+      {netz.n, "\nFehler! n ist in Datei %2d statt %2d\n"},
+      {netz.q, "\nFehler! q ist in Datei %2d statt %2d \n"},
+      {netz.m, "\nFehler! m ist in Datei %2d statt %2d \n"},
+  };
+  const Zellen<float> zellen[] = {
+      {&netz.w[1][1], netz.q, 1, netz.n, zeile},
+      {&netz.theta[1], netz.q, 1, 1, 0},
+      {&netz.g[1][1], netz.m, 1, netz.q, zeile},
+  };
+  tun(Gewichtsdatei<float>{"\nWie lautet die Datei mit den Gewichten und Schwellwerten ? ", zaehler, zellen});
+}
+
+}  // namespace
+
+template <class N>
+void netz_speichern(N& netz) {
+  mit_gewichtsdatei(netz, [](const Gewichtsdatei<float>& datei) { gewichte_speichern(datei); });
+}
+
+template <class N>
+void netz_einlesen(N& netz) {
+  netz.s = 0;
+  mit_gewichtsdatei(netz, [](const Gewichtsdatei<float>& datei) { gewichte_einlesen(datei); });
+}
+
+#define BEDIENUNG_FUER(N)              \
+  template void lernzyklen(N&);        \
+  template void netz_ausfuehren(N&);   \
+  template void netz_zeigen(const N&); \
+  template void netz_speichern(N&);    \
+  template void netz_einlesen(N&);
+BEDIENUNG_FUER(GitterNetz)
+BEDIENUNG_FUER(AssozNetz)

@@ -1,0 +1,27 @@
+// The menu operations that bpgitter and bpassoz share: lernen's cycles with their progress reports and
+// stop rules, ausfuehren, zeigen, and the weight file of speichern and einlesen. Each is compiled in
+// bedienung.cpp for the two networks, GitterNetz and AssozNetz.
+#pragma once
+
+#include "backprop/netz.h"
+
+// Learning cycles from the current weights until the error is below epsilon or s_max cycles have run,
+// with the progress reports in between. Learning also stops when the error is no longer finite: the
+// weights have left the range of floats and no further cycle can bring them back.
+template <class N>
+void lernzyklen(N& netz);
+
+// Recall: reads x_ein, computes and prints y_aus.
+template <class N>
+void netz_ausfuehren(N& netz);
+
+// All weights and thresholds with the cycle count.
+template <class N>
+void netz_zeigen(const N& netz);
+
+// The weight file: counts n, q, m; w by p outer and i inner; theta; g by j outer and p inner. Loading
+// sets the cycle count to 0.
+template <class N>
+void netz_speichern(N& netz);
+template <class N>
+void netz_einlesen(N& netz);

@@ -1,0 +1,63 @@
+// The reference learning cycle: online backpropagation evaluated step by step, exactly as the rule is
+// written, one association after the other. It is the measure of the fast cycle (lernlauf.h), which
+// must give the same bits; the programs learn with the fast one.
+#pragma once
+
+#include "backprop/netz.h"
+
+// One learning cycle: the online corrections for every association, in order.
+template <class N>
+void referenzzyklus(N& netz) {
+  constexpr int K = sizeof(netz.theta) / sizeof(netz.theta[0]);
+  float h[K], a[K], e[K], o[K];
+  const double zwei_lambda = 2.0 * double(netz.lambda);
+  for (int mu = 1; mu <= netz.t; ++mu) {
+    const float* v = &netz.x[0][mu];
+    const int schritt = sizeof(netz.x[0]) / sizeof(float);
+    // Hidden outputs h and derivatives a.
+    for (int p = 1; p <= netz.q; ++p) {
+      float net = netzeingabe(netz, p, v, schritt);
+      float u = float(double(net) - double(netz.theta[p]));
+      h[p] = transferfunktion(netz.beta, u);
+      a[p] = ableitung(netz.beta, u);
+    }
+    // Outputs o.
+    for (int j = 1; j <= netz.m; ++j) {
+      o[j] = 0;
+      for (int p = 1; p <= netz.q; ++p) o[j] = float(double(o[j]) + double(netz.g[p][j]) * double(h[p]));
+    }
+    // Error e of each hidden neuron, through the output weights before their correction.
+    for (int p = 1; p <= netz.q; ++p) {
+      e[p] = 0;
+      for (int j = 1; j <= netz.m; ++j)
+        e[p] = float(double(e[p]) + (double(netz.y[j][mu]) - double(o[j])) * double(netz.g[p][j]));
+    }
+    // Corrections of the output weights g, then of the input weights w and thresholds theta.
+    for (int j = 1; j <= netz.m; ++j) {
+      for (int p = 1; p <= netz.q; ++p)
+        netz.g[p][j] = float(double(netz.g[p][j]) +
+                             ((double(netz.y[j][mu]) - double(o[j])) * zwei_lambda) * double(h[p]));
+    }
+    for (int p = 1; p <= netz.q; ++p) {
+      for (int i = 1; i <= netz.n; ++i)
+        netz.w[i][p] = float(double(netz.w[i][p]) +
+                             ((double(e[p]) * zwei_lambda) * double(a[p])) * double(netz.x[i][mu]));
+      netz.theta[p] = float(double(netz.theta[p]) - (double(e[p]) * zwei_lambda) * double(a[p]));
+    }
+  }
+}
+
+// The summed squared error E over all associations with the weights as they stand.
+template <class N>
+float referenzfehler(const N& netz) {
+  float E = 0;
+  const int schritt = sizeof(netz.x[0]) / sizeof(float);
+  for (int mu = 1; mu <= netz.t; ++mu) {
+    for (int j = 1; j <= netz.m; ++j) {
+      float o = ausgabe(netz, j, &netz.x[0][mu], schritt);
+      double d = double(netz.y[j][mu]) - double(o);
+      E = float(double(E) + d * d);
+    }
+  }
+  return E;
+}
