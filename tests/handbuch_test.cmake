@@ -1,0 +1,37 @@
+# The manual pages in man/ are what tools/handbuch_erzeugen writes now: one page for each program of the
+# build, none besides, each naming the project's name and version.
+file(REMOVE_RECURSE ${AUSGABE})
+execute_process(COMMAND ${PYTHON} ${QUELLE}/tools/handbuch_erzeugen ${AUSGABE}
+                RESULT_VARIABLE status ERROR_VARIABLE fehler)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "tools/handbuch_erzeugen failed: ${fehler}")
+endif()
+
+set(erwartet)
+foreach(programm ${PROGRAMME})
+  list(APPEND erwartet ${programm}.1)
+endforeach()
+file(GLOB erzeugt RELATIVE ${AUSGABE} ${AUSGABE}/*)
+file(GLOB vorhanden RELATIVE ${QUELLE}/man ${QUELLE}/man/*)
+list(SORT erwartet)
+list(SORT erzeugt)
+list(SORT vorhanden)
+if(NOT erzeugt STREQUAL erwartet)
+  message(FATAL_ERROR "tools/handbuch_erzeugen writes ${erzeugt}; the build has the programs ${PROGRAMME}")
+endif()
+if(NOT vorhanden STREQUAL erwartet)
+  message(FATAL_ERROR "man/ holds ${vorhanden}; the build has the programs ${PROGRAMME}")
+endif()
+
+foreach(seite ${erwartet})
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${AUSGABE}/${seite} ${QUELLE}/man/${seite}
+                  RESULT_VARIABLE anders)
+  if(anders)
+    message(FATAL_ERROR "man/${seite} is not what tools/handbuch_erzeugen writes; run it again")
+  endif()
+  file(STRINGS ${QUELLE}/man/${seite} kopf LIMIT_COUNT 1)
+  if(NOT kopf MATCHES "^\\.TH [^ ]+ 1 \"[^\"]*\" \"${PAKET} ${VERSION}\" ")
+    message(FATAL_ERROR "man/${seite} does not name ${PAKET} ${VERSION}: ${kopf}")
+  endif()
+endforeach()
+file(REMOVE_RECURSE ${AUSGABE})
