@@ -3,9 +3,8 @@
 #include <cstdio>
 
 #include "backprop/backprop.h"
-#include "konsole/eingabe.h"
-#include "konsole/dialog.h"
 #include "backprop/gitter.h"
+#include "konsole/dialog.h"
 #include "konsole/menue.h"
 
 namespace {
@@ -27,13 +26,10 @@ void veraendern() {
                 GitterNetz::kMaxNeuronen);
   frage_bereich("Anzahl Pxy der x-y-Abtastpunkte (ergibt Pxy*Pxy Assoziationen) ? ", "Pxy", Pxy, 2, 22);
   netz.t = static_cast<std::int16_t>(Pxy * Pxy);
-  std::fputs("Stauchungsparameter beta der Transferfunktion ? ", stdout);
-  konsole().lies_f(netz.beta);
-  std::fputs("Lernrate lambda mit der iteriert werden soll ? ", stdout);
-  konsole().lies_f(netz.lambda);
+  frage_reell("Stauchungsparameter beta der Transferfunktion ? ", netz.beta);
+  frage_reell("Lernrate lambda mit der iteriert werden soll ? ", netz.lambda);
   frage_bereich("Anzahl s_max der maximal zu durchlaufenden Lernzyklen ? ", "s_max", netz.s_max, 1, 32767);
-  std::fputs("Zu unterschreitender maximaler Fehler epsilon ? ", stdout);
-  konsole().lies_f(netz.epsilon);
+  frage_reell("Zu unterschreitender maximaler Fehler epsilon ? ", netz.epsilon);
   gewichte_nullen(netz);
 }
 
