@@ -20,6 +20,7 @@ constexpr const char* kEingabePrompt = "\nWie lautet die Eingabe-Bilddatei ? \n"
 constexpr const char* kAusgabePrompt = "\nWie lautet die Ausgabe-Bilddatei ? \n";
 constexpr const char* kNMeldung = "\nFehler! n ist in Datei %2d statt %2d \n";
 
+// Asks the sizes of both images until they fit; pixels and weights start at zero.
 void veraendern() {
   bildmasse_fragen(
       {{"Wieviele Zeilen im Eingabebild ? ", "Wieviele Spalten im Eingabebild ? ", zeilen_ein, spalten_ein},

@@ -16,6 +16,7 @@ std::int16_t spalten = 0;     // columns of the image
 
 constexpr const char* kPrompt = "\nWie lautet die Bilddatei ? \n";
 
+// Asks the size of the image until it fits; the image and the weights start at zero.
 void veraendern() {
   bildmasse_fragen(
       {{"Wieviele Zeilen im Eingabe-Bild ? ", "Wieviele Spalten im Eingabe-Bild ? ", zeilen, spalten}},

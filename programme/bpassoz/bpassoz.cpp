@@ -12,6 +12,7 @@ namespace {
 using AssozNetz = Netz<10, 10, 100>;
 AssozNetz netz;
 
+// Asks n, q, m, t and the learning parameters; the weights and the cycle count start at zero.
 void veraendern() {
   netz.s = 0;
   std::printf("\n");

@@ -17,6 +17,13 @@ GitterNetz netz = [] {
 }();
 std::int16_t Pxy = 0;  // grid points per axis
 
+// The largest grid whose Pxy * Pxy points the network holds.
+constexpr int kMaxPxy = 22;
+static_assert(kMaxPxy * kMaxPxy <= GitterNetz::kMaxAssoziationen &&
+              (kMaxPxy + 1) * (kMaxPxy + 1) > GitterNetz::kMaxAssoziationen);
+
+// Shows the fixed n and m, asks q, Pxy (giving t = Pxy * Pxy) and the learning parameters;
+// the weights and the cycle count start at zero.
 void veraendern() {
   netz.s = 0;
   std::printf("\n");
@@ -24,7 +31,7 @@ void veraendern() {
   std::printf("\nAnzahl m der Neuronen in der Ausgabeschicht lautet %2d . ", netz.m);
   frage_bereich("\nAnzahl q der Neuronen in der verborgenen Schicht ? ", "q", netz.q, 0,
                 GitterNetz::kMaxNeuronen);
-  frage_bereich("Anzahl Pxy der x-y-Abtastpunkte (ergibt Pxy*Pxy Assoziationen) ? ", "Pxy", Pxy, 2, 22);
+  frage_bereich("Anzahl Pxy der x-y-Abtastpunkte (ergibt Pxy*Pxy Assoziationen) ? ", "Pxy", Pxy, 2, kMaxPxy);
   netz.t = static_cast<std::int16_t>(Pxy * Pxy);
   frage_reell("Stauchungsparameter beta der Transferfunktion ? ", netz.beta);
   frage_reell("Lernrate lambda mit der iteriert werden soll ? ", netz.lambda);

@@ -2,8 +2,8 @@
 // typed input and target vector to the weights; the outputs are the weighted sums minus the thresholds.
 #include <cstdio>
 
-#include "konsole/dialog.h"
 #include "einschicht/einschicht.h"
+#include "konsole/dialog.h"
 #include "konsole/menue.h"
 
 namespace {
@@ -15,6 +15,7 @@ float y[10] = {};  // target vector of lernen; ausfuehren writes its outputs her
 // The output function is the identity.
 float ausgabe(int j) { return schwellensumme(schicht, j, x); }
 
+// Asks n and m; vectors, weights and thresholds start at zero.
 void veraendern() {
   std::printf("\n");
   frage_bereich("Anzahl n der Neuronen in der Eingabeschicht ? ", "n", schicht.n, 1, Schicht::kMaxNeuronen);

@@ -2,10 +2,10 @@
 // and applies exactly one correction to every output neuron.
 #include <cstdio>
 
-#include "konsole/dialog.h"
 #include "einschicht/einschicht.h"
-#include "konsole/menue.h"
 #include "einschicht/stufe.h"
+#include "konsole/dialog.h"
+#include "konsole/menue.h"
 
 namespace {
 
@@ -15,6 +15,7 @@ float y[10] = {};  // target vector of lernen; ausfuehren writes its outputs her
 
 float ausgabe(int j) { return stufe(schwellensumme(schicht, j, x)); }
 
+// Asks n and m; vectors, weights and thresholds start at zero.
 void veraendern() {
   std::printf("\n");
   frage_bereich("Anzahl n der Neuronen in der Eingabeschicht ? ", "n", schicht.n, 1, Schicht::kMaxNeuronen);

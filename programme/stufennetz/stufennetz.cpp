@@ -2,7 +2,6 @@
 // of a Pxy x Pxy grid, reports its error (zero, as expected) and evaluates it at typed points.
 #include <cstdio>
 
-#include "konsole/eingabe.h"
 #include "konsole/dialog.h"
 #include "konsole/druckwert.h"
 #include "konsole/menue.h"
@@ -17,6 +16,7 @@ std::int16_t q = 0;            // step units, (Pxy + 1)^2
 float x[5] = {};               // the input typed for ausfuehren
 float y[5] = {};               // the outputs it computes
 
+// Asks Pxy and shows the sizes it gives; lernen builds the network.
 void veraendern() {
   std::printf("\n");
   frage_bereich("Anzahl Pxy der x-y-Abtastpunkte ? ", "Pxy", netz.Pxy, 2, Stufennetz::kMaxPxy);
