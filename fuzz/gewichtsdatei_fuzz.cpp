@@ -17,31 +17,31 @@ void pruefe(bool bedingung) {
 }
 
 template <class T>
-std::vector<T> laden(const std::uint8_t* daten, std::size_t laenge, std::span<const Zaehler> zaehler,
+std::vector<T> laden(const std::uint8_t* daten, std::size_t laenge, std::span<const Dimension> dimensionen,
                      std::size_t anzahl, bool& geladen) {
   Speicherdatei datei(daten, laenge);
   Eingabe quelle(datei.fd(), true);
   std::vector<T> werte(anzahl, T(7));
-  Ladebefund befund = gewichte_lesen<T>(quelle, zaehler, werte);
+  Ladebefund befund = gewichte_lesen<T>(quelle, dimensionen, werte);
   geladen = befund.fehler == Ladefehler::keiner;
-  if (befund.fehler == Ladefehler::zaehler_falsch) {
-    pruefe(befund.zaehler_nr < zaehler.size());
-    pruefe(befund.dateiwert != zaehler[befund.zaehler_nr].wert);
+  if (befund.fehler == Ladefehler::dimension_falsch) {
+    pruefe(befund.dimension_nr < dimensionen.size());
+    pruefe(befund.dateiwert != dimensionen[befund.dimension_nr].wert);
   }
   return werte;
 }
 
 template <class T>
-void pruefe_layout(const std::uint8_t* daten, std::size_t laenge, std::vector<Zaehler> zaehler,
+void pruefe_layout(const std::uint8_t* daten, std::size_t laenge, std::vector<Dimension> dimensionen,
                    std::size_t anzahl) {
   bool geladen = false;
-  std::vector<T> werte = laden<T>(daten, laenge, zaehler, anzahl, geladen);
+  std::vector<T> werte = laden<T>(daten, laenge, dimensionen, anzahl, geladen);
   if (!geladen) return;
-  std::string text = gewichte_text<T>(zaehler, werte);
+  std::string text = gewichte_text<T>(dimensionen, werte);
   std::vector<T> zurueck =
-      laden<T>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size(), zaehler, anzahl, geladen);
+      laden<T>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size(), dimensionen, anzahl, geladen);
   pruefe(geladen);
-  pruefe(gewichte_text<T>(zaehler, zurueck) == text);
+  pruefe(gewichte_text<T>(dimensionen, zurueck) == text);
 }
 
 }  // namespace

@@ -72,7 +72,7 @@ namespace {
 template <class N, class F>
 void mit_gewichtsdatei(N& netz, F&& tun) {
   constexpr std::ptrdiff_t zeile = sizeof(netz.w[0]) / sizeof(float);
-  const Zaehler zaehler[] = {
+  const Dimension dimensionen[] = {
       {netz.n, "\nFehler! n ist in Datei %2d statt %2d\n"},
       {netz.q, "\nFehler! q ist in Datei %2d statt %2d \n"},
       {netz.m, "\nFehler! m ist in Datei %2d statt %2d \n"},
@@ -82,7 +82,8 @@ void mit_gewichtsdatei(N& netz, F&& tun) {
       {&netz.theta[1], netz.q, 1, 1, 0},
       {&netz.g[1][1], netz.m, 1, netz.q, zeile},
   };
-  tun(Gewichtsdatei<float>{"\nWie lautet die Datei mit den Gewichten und Schwellwerten ? ", zaehler, zellen});
+  tun(Gewichtsdatei<float>{"\nWie lautet die Datei mit den Gewichten und Schwellwerten ? ", dimensionen,
+                           zellen});
 }
 
 }  // namespace

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "konsole/gewichtsdatei.h"
 #include "bipolar/sechzehn_bit.h"
 #include "bipolar/wiederholung.h"
+#include "konsole/gewichtsdatei.h"
 
 // N entries per layer, indexed from 1, so up to N - 1 units.
 template <int N>
@@ -88,12 +88,12 @@ void bam_abruf(Bam<N>& bam, ZeigeX zeige_x, ZeigeY zeige_y) {
 // differs between the two programs by one blank.
 template <int N, class F>
 void mit_bam_datei(Bam<N>& bam, const char* n_meldung, F&& tun) {
-  const Zaehler zaehler[] = {
+  const Dimension dimensionen[] = {
       {bam.n, n_meldung},
       {bam.m, "\nFehler! m ist in Datei %2d statt %2d \n"},
   };
   const Zellen<std::int16_t> zellen[] = {{&bam.w[1][1], bam.m, 1, bam.n, N}};
-  tun(Gewichtsdatei<std::int16_t>{"\nWie lautet die Datei mit den Gewichten ? ", zaehler, zellen});
+  tun(Gewichtsdatei<std::int16_t>{"\nWie lautet die Datei mit den Gewichten ? ", dimensionen, zellen});
 }
 
 template <int N>

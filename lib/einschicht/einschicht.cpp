@@ -48,7 +48,7 @@ namespace {
 
 template <class F>
 void mit_gewichtsdatei(Schicht& schicht, F&& tun) {
-  const Zaehler zaehler[] = {
+  const Dimension dimensionen[] = {
       {schicht.n, "\nFehler! n ist in Datei %2d statt %2d\n"},
       {schicht.m, "\nFehler! m ist in Datei %2d statt %2d \n"},
   };
@@ -56,7 +56,8 @@ void mit_gewichtsdatei(Schicht& schicht, F&& tun) {
       {&schicht.w[1][1], schicht.m, 1, schicht.n, 10},
       {&schicht.theta[1], schicht.m, 1, 1, 0},
   };
-  tun(Gewichtsdatei<float>{"\nWie lautet die Datei mit den Gewichten und Schwellwerten ? ", zaehler, zellen});
+  tun(Gewichtsdatei<float>{"\nWie lautet die Datei mit den Gewichten und Schwellwerten ? ", dimensionen,
+                           zellen});
 }
 
 }  // namespace

@@ -4,11 +4,20 @@
 
 #include "konsole/eingabe.h"
 
+void frage_ganz(const char* frage, std::int16_t& wert) {
+  std::fputs(frage, stdout);
+  konsole().lies_d(wert);
+}
+
+void frage_reell(const char* frage, float& wert) {
+  std::fputs(frage, stdout);
+  konsole().lies_f(wert);
+}
+
 void frage_bereich(const char* frage, const char* name, std::int16_t& wert, int min, int max) {
   for (;;) {
-    std::fputs(frage, stdout);
     std::int16_t alt = wert;
-    konsole().lies_d(wert);
+    frage_ganz(frage, wert);
     if (wert >= min && wert <= max) return;
     wert = alt;
     std::printf("\nFehler! %s muss zwischen %d und %d liegen.\n", name, min, max);

@@ -1,7 +1,13 @@
-// Dialog pieces the programs share: checked dimension questions and the vector and association prompts.
+// Dialog pieces the programs share: single questions, checked or not, and the vector and association
+// prompts.
 #pragma once
 
 #include <cstdint>
+
+// Prints the question and reads one answer, unchecked: "%d" into an integer, "%f" into a real. A failed
+// conversion keeps the previous value.
+void frage_ganz(const char* frage, std::int16_t& wert);
+void frage_reell(const char* frage, float& wert);
 
 // Asks for a "%d" value until it lies in [min, max]. A value outside is refused with a message naming
 // the range, the rest of its line is dropped and the question is asked again. A failed conversion keeps

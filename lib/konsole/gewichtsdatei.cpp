@@ -69,16 +69,16 @@ bool an_ort_schreiben(const std::string& name, const std::string& text) {
 }  // namespace
 
 template <class T>
-Ladebefund gewichte_lesen(Eingabe& quelle, std::span<const Zaehler> zaehler, std::span<T> werte) {
+Ladebefund gewichte_lesen(Eingabe& quelle, std::span<const Dimension> dimensionen, std::span<T> werte) {
   Ladebefund befund;
-  for (std::size_t k = 0; k < zaehler.size(); ++k) {
+  for (std::size_t k = 0; k < dimensionen.size(); ++k) {
     std::int16_t dateiwert;
     if (!quelle.lies_d(dateiwert)) {
       befund.fehler = Ladefehler::unvollstaendig;
       return befund;
     }
-    if (dateiwert != zaehler[k].wert) {
-      befund = {Ladefehler::zaehler_falsch, k, dateiwert};
+    if (dateiwert != dimensionen[k].wert) {
+      befund = {Ladefehler::dimension_falsch, k, dateiwert};
       return befund;
     }
   }
@@ -92,17 +92,18 @@ Ladebefund gewichte_lesen(Eingabe& quelle, std::span<const Zaehler> zaehler, std
 }
 
 template <class T>
-std::string gewichte_text(std::span<const Zaehler> zaehler, std::span<const T> werte) {
+std::string gewichte_text(std::span<const Dimension> dimensionen, std::span<const T> werte) {
   std::string text;
-  for (const Zaehler& z : zaehler) anhaengen(text, "%d\n", int(z.wert));
+  for (const Dimension& d : dimensionen) anhaengen(text, "%d\n", int(d.wert));
   for (T wert : werte) wert_anhaengen(text, wert);
   return text;
 }
 
 template <class T>
-bool gewichte_schreiben(const std::string& name, std::span<const Zaehler> zaehler, std::span<const T> werte) {
+bool gewichte_schreiben(const std::string& name, std::span<const Dimension> dimensionen,
+                        std::span<const T> werte) {
   if (!pfad_erlaubt(name)) return false;
-  const std::string text = gewichte_text(zaehler, werte);
+  const std::string text = gewichte_text(dimensionen, werte);
   std::string ziel = ziel_von(name);
   struct stat st;
   bool vorhanden = stat(ziel.c_str(), &st) == 0;
@@ -147,7 +148,7 @@ void gewichte_speichern(const Gewichtsdatei<T>& datei) {
   std::string name;
   if (!dateiname_lesen(name)) return;
   std::vector<T> werte = werte_sammeln(datei.zellen);
-  if (!gewichte_schreiben<T>(name, datei.zaehler, werte)) {
+  if (!gewichte_schreiben<T>(name, datei.dimensionen, werte)) {
     std::printf(
         "\nFehler! Die Datei %s konnte nicht geschrieben werden. "
         "Eine vorhandene Datei dieses Namens bleibt unveraendert.\n",
@@ -169,13 +170,13 @@ bool gewichte_einlesen(const Gewichtsdatei<T>& datei) {
   Ladebefund befund;
   {
     Eingabe quelle(fd, true);
-    befund = gewichte_lesen<T>(quelle, datei.zaehler, werte);
+    befund = gewichte_lesen<T>(quelle, datei.dimensionen, werte);
   }
   close(fd);
   switch (befund.fehler) {
-    case Ladefehler::zaehler_falsch: {
-      const Zaehler& z = datei.zaehler[befund.zaehler_nr];
-      std::printf(z.meldung, befund.dateiwert, z.wert);
+    case Ladefehler::dimension_falsch: {
+      const Dimension& d = datei.dimensionen[befund.dimension_nr];
+      std::printf(d.meldung, befund.dateiwert, d.wert);
       return false;
     }
     case Ladefehler::unvollstaendig:
@@ -191,13 +192,13 @@ bool gewichte_einlesen(const Gewichtsdatei<T>& datei) {
   return true;
 }
 
-#define GEWICHTSDATEI_FUER(T)                                                                            \
-  template void gewichte_speichern<T>(const Gewichtsdatei<T>&);                                          \
-  template bool gewichte_einlesen<T>(const Gewichtsdatei<T>&);                                           \
-  template Ladebefund gewichte_lesen<T>(Eingabe&, std::span<const Zaehler>, std::span<T>);               \
-  template bool gewichte_schreiben<T>(const std::string&, std::span<const Zaehler>, std::span<const T>); \
-  template std::string gewichte_text<T>(std::span<const Zaehler>, std::span<const T>);                   \
-  template std::vector<T> werte_sammeln<T>(std::span<const Zellen<T>>);                                  \
+#define GEWICHTSDATEI_FUER(T)                                                                              \
+  template void gewichte_speichern<T>(const Gewichtsdatei<T>&);                                            \
+  template bool gewichte_einlesen<T>(const Gewichtsdatei<T>&);                                             \
+  template Ladebefund gewichte_lesen<T>(Eingabe&, std::span<const Dimension>, std::span<T>);               \
+  template bool gewichte_schreiben<T>(const std::string&, std::span<const Dimension>, std::span<const T>); \
+  template std::string gewichte_text<T>(std::span<const Dimension>, std::span<const T>);                   \
+  template std::vector<T> werte_sammeln<T>(std::span<const Zellen<T>>);                                    \
   template void werte_verteilen<T>(std::span<const Zellen<T>>, std::span<const T>);
 
 GEWICHTSDATEI_FUER(float)

@@ -1,6 +1,6 @@
-// The text weight file: the dimension counts, one per line, then one value per line.
+// The text weight file: the network's dimensions, one per line, then one value per line.
 //
-// Each program describes its file as data: the prompt, its counts with their current values and
+// Each program describes its file as data: the prompt, its dimensions with their current values and
 // mismatch messages, and its value cells in file order. Real values are written with "%f", integer
 // values with "%d". A load reads and checks the whole file before it stores anything, so a file that
 // does not fit never changes a weight; a save writes beside the old file and replaces it only when the
@@ -15,8 +15,9 @@
 
 #include "konsole/eingabe.h"
 
-// One dimension count of the file. The message gets the file's value and then the current one.
-struct Zaehler {
+// One dimension of the network as the file records it (n, q or m): the current value, and the message
+// for a file that holds another one, which gets the file's value and then the current one.
+struct Dimension {
   std::int16_t wert;
   const char* meldung;
 };
@@ -35,11 +36,11 @@ struct Zellen {
 template <class T>
 struct Gewichtsdatei {
   const char* prompt;
-  std::span<const Zaehler> zaehler;
+  std::span<const Dimension> dimensionen;
   std::span<const Zellen<T>> zellen;
 };
 
-// Asks for the name and saves, or loads after checking the counts; every failure is reported on the
+// Asks for the name and saves, or loads after checking the dimensions; every failure is reported on the
 // console. The load gives true when it replaced the weights.
 template <class T>
 void gewichte_speichern(const Gewichtsdatei<T>& datei);
@@ -48,26 +49,28 @@ bool gewichte_einlesen(const Gewichtsdatei<T>& datei);
 
 // The parts behind them, without console dialogue.
 
-enum class Ladefehler { keiner, zaehler_falsch, unvollstaendig };
+enum class Ladefehler { keiner, dimension_falsch, unvollstaendig };
 
 struct Ladebefund {
   Ladefehler fehler = Ladefehler::keiner;
-  std::size_t zaehler_nr = 0;  // the first count that differs
-  std::int16_t dateiwert = 0;  // its value in the file
+  std::size_t dimension_nr = 0;  // the first dimension that differs
+  std::int16_t dateiwert = 0;    // its value in the file
 };
 
-// Reads the counts and, when all agree, exactly `werte.size()` values from `quelle`.
+// Reads the dimensions and, when all agree, exactly `werte.size()` values from `quelle`.
 template <class T>
-Ladebefund gewichte_lesen(Eingabe& quelle, std::span<const Zaehler> zaehler, std::span<T> werte);
+Ladebefund gewichte_lesen(Eingabe& quelle, std::span<const Dimension> dimensionen, std::span<T> werte);
+
+// The file's text: every dimension with "%d", every value with "%f" (reals) or "%d" (integers), one a
+// line.
+template <class T>
+std::string gewichte_text(std::span<const Dimension> dimensionen, std::span<const T> werte);
 
 // Writes a complete file to `name`; false when it could not be created or completely written, in which
 // case a file of that name keeps its old contents.
-// The file's text: every count with "%d", every value with "%f" (reals) or "%d" (integers), one a line.
 template <class T>
-std::string gewichte_text(std::span<const Zaehler> zaehler, std::span<const T> werte);
-
-template <class T>
-bool gewichte_schreiben(const std::string& name, std::span<const Zaehler> zaehler, std::span<const T> werte);
+bool gewichte_schreiben(const std::string& name, std::span<const Dimension> dimensionen,
+                        std::span<const T> werte);
 
 template <class T>
 std::vector<T> werte_sammeln(std::span<const Zellen<T>> zellen);

@@ -16,13 +16,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const Zaehler kZaehler[] = {{2, "n %2d %2d"}, {3, "q %2d %2d"}, {1, "m %2d %2d"}};
+const Dimension kDimensionen[] = {{2, "n %2d %2d"}, {3, "q %2d %2d"}, {1, "m %2d %2d"}};
 
 struct LadeFall {
   const char* name;
   const char* inhalt;
   Ladefehler fehler;
-  std::size_t zaehler_nr;
+  std::size_t dimension_nr;
   std::int16_t dateiwert;
 };
 
@@ -55,23 +55,23 @@ class Gewichtsdatei_ : public testing::Test {
     Ladebefund befund;
     {
       Eingabe quelle(fd, true);
-      befund = gewichte_lesen<float>(quelle, kZaehler, werte);
+      befund = gewichte_lesen<float>(quelle, kDimensionen, werte);
     }
     close(fd);
     return befund;
   }
 };
 
-TEST_F(Gewichtsdatei_, LadenPrueftZaehlerUndVollstaendigkeit) {
+TEST_F(Gewichtsdatei_, LadenPrueftDimensionenUndVollstaendigkeit) {
   const LadeFall faelle[] = {
       {"passend", "2\n3\n1\n1\n2\n3\n4\n", Ladefehler::keiner, 0, 0},
       {"mit CRLF und Leerzeichen", "2\r\n 3\r\n1\r\n1\r\n2 3\r\n\r\n4", Ladefehler::keiner, 0, 0},
       {"ueberzaehlige Zeilen", "2\n3\n1\n1\n2\n3\n4\n5\nirgendwas\n", Ladefehler::keiner, 0, 0},
-      {"n falsch", "3\n9\n9\n", Ladefehler::zaehler_falsch, 0, 3},
-      {"q falsch, m auch", "2\n4\n2\n", Ladefehler::zaehler_falsch, 1, 4},
-      {"m falsch", "2\n3\n2\n", Ladefehler::zaehler_falsch, 2, 2},
+      {"n falsch", "3\n9\n9\n", Ladefehler::dimension_falsch, 0, 3},
+      {"q falsch, m auch", "2\n4\n2\n", Ladefehler::dimension_falsch, 1, 4},
+      {"m falsch", "2\n3\n2\n", Ladefehler::dimension_falsch, 2, 2},
       {"leer", "", Ladefehler::unvollstaendig, 0, 0},
-      {"Zaehler keine Zahl", "2\nq\n1\n", Ladefehler::unvollstaendig, 0, 0},
+      {"Dimension keine Zahl", "2\nq\n1\n", Ladefehler::unvollstaendig, 0, 0},
       {"endet vorzeitig", "2\n3\n1\n1\n2\n", Ladefehler::unvollstaendig, 0, 0},
       {"Wert keine Zahl", "2\n3\n1\n1\nzwei\n3\n4\n", Ladefehler::unvollstaendig, 0, 0},
       {"Strg-Z beendet den Text", "2\n3\n1\n1\n2\x1a\n3\n4\n", Ladefehler::unvollstaendig, 0, 0},
@@ -80,8 +80,8 @@ TEST_F(Gewichtsdatei_, LadenPrueftZaehlerUndVollstaendigkeit) {
     std::vector<float> werte(4, -1.0f);
     Ladebefund befund = laden(fall.inhalt, werte);
     EXPECT_EQ(befund.fehler, fall.fehler) << fall.name;
-    if (fall.fehler == Ladefehler::zaehler_falsch) {
-      EXPECT_EQ(befund.zaehler_nr, fall.zaehler_nr) << fall.name;
+    if (fall.fehler == Ladefehler::dimension_falsch) {
+      EXPECT_EQ(befund.dimension_nr, fall.dimension_nr) << fall.name;
       EXPECT_EQ(befund.dateiwert, fall.dateiwert) << fall.name;
     }
     if (fall.fehler == Ladefehler::keiner) {
@@ -93,7 +93,7 @@ TEST_F(Gewichtsdatei_, LadenPrueftZaehlerUndVollstaendigkeit) {
 TEST_F(Gewichtsdatei_, SpeichernUndLadenGibtSechsStellenZurueck) {
   std::vector<float> werte = {0.1234567f, -2.5f, 1e-7f, -0.0000004f};
   fs::path pfad = ordner / "rund.txt";
-  ASSERT_TRUE(gewichte_schreiben<float>(pfad, kZaehler, werte));
+  ASSERT_TRUE(gewichte_schreiben<float>(pfad, kDimensionen, werte));
   EXPECT_EQ(lies(pfad), "2\n3\n1\n0.123457\n-2.500000\n0.000000\n-0.000000\n");
   std::vector<float> zurueck(4);
   EXPECT_EQ(laden(lies(pfad), zurueck).fehler, Ladefehler::keiner);
@@ -101,21 +101,21 @@ TEST_F(Gewichtsdatei_, SpeichernUndLadenGibtSechsStellenZurueck) {
 }
 
 TEST_F(Gewichtsdatei_, GanzzahligeWerte) {
-  const Zaehler zaehler[] = {{3, ""}, {2, ""}};
+  const Dimension dimensionen[] = {{3, ""}, {2, ""}};
   std::vector<std::int16_t> werte = {1, -1, 1, -1, 1, -1};
   fs::path pfad = ordner / "bam.txt";
-  ASSERT_TRUE(gewichte_schreiben<std::int16_t>(pfad, zaehler, werte));
+  ASSERT_TRUE(gewichte_schreiben<std::int16_t>(pfad, dimensionen, werte));
   EXPECT_EQ(lies(pfad), "3\n2\n1\n-1\n1\n-1\n1\n-1\n");
 }
 
 TEST_F(Gewichtsdatei_, FehlgeschlagenesSpeichernLaesstAlteDateiStehen) {
   fs::path alt = schreibe("alt.txt", "alter Inhalt\n");
   std::vector<float> werte = {1, 2, 3, 4};
-  EXPECT_FALSE(gewichte_schreiben<float>(ordner / "fehlt" / "x.txt", kZaehler, werte));
+  EXPECT_FALSE(gewichte_schreiben<float>(ordner / "fehlt" / "x.txt", kDimensionen, werte));
   EXPECT_FALSE(fs::exists(ordner / "fehlt"));
   // A directory of that name cannot be replaced by a file.
   fs::create_directory(ordner / "ordner");
-  EXPECT_FALSE(gewichte_schreiben<float>(ordner / "ordner", kZaehler, werte));
+  EXPECT_FALSE(gewichte_schreiben<float>(ordner / "ordner", kDimensionen, werte));
   EXPECT_TRUE(fs::is_directory(ordner / "ordner"));
   EXPECT_EQ(lies(alt), "alter Inhalt\n");
   // No half-written file is left behind.
@@ -130,7 +130,7 @@ TEST_F(Gewichtsdatei_, ErsetzenBehaeltRechteUndVerweis) {
   chmod(ziel.c_str(), 0640);
   fs::create_symlink("ziel.txt", ordner / "verweis.txt");
   std::vector<float> werte = {1, 2, 3, 4};
-  ASSERT_TRUE(gewichte_schreiben<float>(ordner / "verweis.txt", kZaehler, werte));
+  ASSERT_TRUE(gewichte_schreiben<float>(ordner / "verweis.txt", kDimensionen, werte));
   EXPECT_TRUE(fs::is_symlink(ordner / "verweis.txt"));
   EXPECT_EQ(lies(ziel), "2\n3\n1\n1.000000\n2.000000\n3.000000\n4.000000\n");
   struct stat st;

@@ -14,6 +14,7 @@ Bam<10> bam;  // up to 9 units per layer
 
 constexpr const char* kNMeldung = "\nFehler! n ist in Datei %2d statt %2d\n";
 
+// Asks n and m; both layers start at -1, the weights at zero.
 void veraendern() {
   std::printf("\n");
   frage_bereich("Anzahl n der Neuronen in der Eingabeschicht ? ", "n", bam.n, 0, Bam<10>::kMax);

@@ -6,8 +6,6 @@
 #include "bild/bilddatei.h"
 #include "bild/bildmasse.h"
 #include "bipolar/bam.h"
-#include "konsole/dialog.h"
-#include "konsole/eingabe.h"
 #include "konsole/menue.h"
 
 namespace {
@@ -22,26 +20,12 @@ constexpr const char* kEingabePrompt = "\nWie lautet die Eingabe-Bilddatei ? \n"
 constexpr const char* kAusgabePrompt = "\nWie lautet die Ausgabe-Bilddatei ? \n";
 constexpr const char* kNMeldung = "\nFehler! n ist in Datei %2d statt %2d \n";
 
-// Asks again until both images fit the pixel vectors, so no operation ever meets sizes the arrays
-// cannot hold.
+// Asks the sizes of both images until they fit; pixels and weights start at zero.
 void veraendern() {
-  for (;;) {
-    std::printf("\n");
-    std::fputs("Wieviele Zeilen im Eingabebild ? ", stdout);
-    konsole().lies_d(zeilen_ein);
-    std::fputs("Wieviele Spalten im Eingabebild ? ", stdout);
-    konsole().lies_d(spalten_ein);
-    std::printf("\n");
-    std::fputs("Wieviele Zeilen im Ausgabebild ? ", stdout);
-    konsole().lies_d(zeilen_aus);
-    std::fputs("Wieviele Spalten im Ausgabebild ? ", stdout);
-    konsole().lies_d(spalten_aus);
-    if (bildmasse_pruefen({zeilen_ein, spalten_ein, zeilen_aus, spalten_aus}, Bam<100>::kMax,
-                          "\n Bilder zu gross! Ggf. globale Felder vergroessern! \n ")) {
-      break;
-    }
-    nach_ablehnung();
-  }
+  bildmasse_fragen(
+      {{"Wieviele Zeilen im Eingabebild ? ", "Wieviele Spalten im Eingabebild ? ", zeilen_ein, spalten_ein},
+       {"Wieviele Zeilen im Ausgabebild ? ", "Wieviele Spalten im Ausgabebild ? ", zeilen_aus, spalten_aus}},
+      Bam<100>::kMax, "\n Bilder zu gross! Ggf. globale Felder vergroessern! \n ");
   bam.n = static_cast<std::int16_t>(zeilen_ein * spalten_ein);
   bam.m = static_cast<std::int16_t>(zeilen_aus * spalten_aus);
   for (int i = 1; i <= bam.n; ++i) bam.x[i] = 0;

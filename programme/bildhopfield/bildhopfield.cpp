@@ -1,14 +1,11 @@
 // bildhopfield: an auto-associative memory with first-, second- and third-order Hebb weights that
 // restores one small image, sweep by sweep.
-#include <algorithm>
 #include <cstdio>
 
 #include "bild/bilddatei.h"
 #include "bild/bildmasse.h"
 #include "bipolar/wiederholung.h"
 #include "gedaechtnis.h"
-#include "konsole/dialog.h"
-#include "konsole/eingabe.h"
 #include "konsole/menue.h"
 
 namespace {
@@ -19,20 +16,11 @@ std::int16_t spalten = 0;     // columns of the image
 
 constexpr const char* kPrompt = "\nWie lautet die Bilddatei ? \n";
 
-// Asks again until the image fits the pixel vector.
+// Asks the size of the image until it fits; the image and the weights start at zero.
 void veraendern() {
-  for (;;) {
-    std::printf("\n");
-    std::fputs("Wieviele Zeilen im Eingabe-Bild ? ", stdout);
-    konsole().lies_d(zeilen);
-    std::fputs("Wieviele Spalten im Eingabe-Bild ? ", stdout);
-    konsole().lies_d(spalten);
-    if (bildmasse_pruefen({zeilen, spalten}, Bildgedaechtnis::kMax,
-                          "\n Bild zu gross! Ggf. globale Felder vergroessern! \n ")) {
-      break;
-    }
-    nach_ablehnung();
-  }
+  bildmasse_fragen(
+      {{"Wieviele Zeilen im Eingabe-Bild ? ", "Wieviele Spalten im Eingabe-Bild ? ", zeilen, spalten}},
+      Bildgedaechtnis::kMax, "\n Bild zu gross! Ggf. globale Felder vergroessern! \n ");
   gedaechtnis.n = static_cast<std::int16_t>(zeilen * spalten);
   gedaechtnis_nullen(gedaechtnis);
 }

@@ -5,13 +5,13 @@
 #include "backprop/bedienung.h"
 #include "backprop/netz.h"
 #include "konsole/dialog.h"
-#include "konsole/eingabe.h"
 #include "konsole/menue.h"
 
 namespace {
 
 AssozNetz netz;
 
+// Asks n, q, m, t and the learning parameters; the weights and the cycle count start at zero.
 void veraendern() {
   netz.s = 0;
   std::printf("\n");
@@ -20,13 +20,10 @@ void veraendern() {
                 AssozNetz::kMaxNeuronen);
   frage_bereich("Anzahl m der Neuronen in der Ausgabeschicht ? ", "m", netz.m, 0, AssozNetz::kMaxNeuronen);
   frage_bereich("Anzahl t der zu lernenden Assoziationen ? ", "t", netz.t, 0, AssozNetz::kMaxAssoziationen);
-  std::fputs("Stauchungsparameter beta der Transferfunktion ? ", stdout);
-  konsole().lies_f(netz.beta);
-  std::fputs("Lernrate lambda mit der iteriert werden soll ? ", stdout);
-  konsole().lies_f(netz.lambda);
+  frage_reell("Stauchungsparameter beta der Transferfunktion ? ", netz.beta);
+  frage_reell("Lernrate lambda mit der iteriert werden soll ? ", netz.lambda);
   frage_bereich("Anzahl s_max der maximal zu durchlaufenden Lernzyklen ? ", "s_max", netz.s_max, 1, 32767);
-  std::fputs("Zu unterschreitender maximaler Fehler epsilon ? ", stdout);
-  konsole().lies_f(netz.epsilon);
+  frage_reell("Zu unterschreitender maximaler Fehler epsilon ? ", netz.epsilon);
   gewichte_nullen(netz);
 }
 

@@ -5,7 +5,6 @@
 #include "backprop/bedienung.h"
 #include "backprop/gitter.h"
 #include "konsole/dialog.h"
-#include "konsole/eingabe.h"
 #include "konsole/menue.h"
 
 namespace {
@@ -18,6 +17,13 @@ GitterNetz netz = [] {
 }();
 std::int16_t Pxy = 0;  // grid points per axis
 
+// The largest grid whose Pxy * Pxy points the network holds.
+constexpr int kMaxPxy = 22;
+static_assert(kMaxPxy * kMaxPxy <= GitterNetz::kMaxAssoziationen &&
+              (kMaxPxy + 1) * (kMaxPxy + 1) > GitterNetz::kMaxAssoziationen);
+
+// Shows the fixed n and m, asks q, Pxy (giving t = Pxy * Pxy) and the learning parameters;
+// the weights and the cycle count start at zero.
 void veraendern() {
   netz.s = 0;
   std::printf("\n");
@@ -25,15 +31,12 @@ void veraendern() {
   std::printf("\nAnzahl m der Neuronen in der Ausgabeschicht lautet %2d . ", netz.m);
   frage_bereich("\nAnzahl q der Neuronen in der verborgenen Schicht ? ", "q", netz.q, 0,
                 GitterNetz::kMaxNeuronen);
-  frage_bereich("Anzahl Pxy der x-y-Abtastpunkte (ergibt Pxy*Pxy Assoziationen) ? ", "Pxy", Pxy, 2, 22);
+  frage_bereich("Anzahl Pxy der x-y-Abtastpunkte (ergibt Pxy*Pxy Assoziationen) ? ", "Pxy", Pxy, 2, kMaxPxy);
   netz.t = static_cast<std::int16_t>(Pxy * Pxy);
-  std::fputs("Stauchungsparameter beta der Transferfunktion ? ", stdout);
-  konsole().lies_f(netz.beta);
-  std::fputs("Lernrate lambda mit der iteriert werden soll ? ", stdout);
-  konsole().lies_f(netz.lambda);
+  frage_reell("Stauchungsparameter beta der Transferfunktion ? ", netz.beta);
+  frage_reell("Lernrate lambda mit der iteriert werden soll ? ", netz.lambda);
   frage_bereich("Anzahl s_max der maximal zu durchlaufenden Lernzyklen ? ", "s_max", netz.s_max, 1, 32767);
-  std::fputs("Zu unterschreitender maximaler Fehler epsilon ? ", stdout);
-  konsole().lies_f(netz.epsilon);
+  frage_reell("Zu unterschreitender maximaler Fehler epsilon ? ", netz.epsilon);
   gewichte_nullen(netz);
 }
 

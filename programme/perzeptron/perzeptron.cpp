@@ -6,7 +6,6 @@
 #include "einschicht/einschicht.h"
 #include "einschicht/stufe.h"
 #include "konsole/dialog.h"
-#include "konsole/eingabe.h"
 #include "konsole/menue.h"
 
 namespace {
@@ -20,15 +19,19 @@ float y[10][100] = {};   // y[j][mu]: target j of association mu
 float x_ein[10] = {};    // input typed for ausfuehren
 float y_aus[10] = {};    // outputs computed by ausfuehren
 
+// x and y hold associations 1..99.
+constexpr int kMaxAssoziationen = 99;
+
 // Output of neuron j for the input vector v (v[i * schritt] for i = 1..n).
 float ausgabe(int j, const float* v, int schritt) { return stufe(schwellensumme(schicht, j, v, schritt)); }
 
+// Asks n, m, t and s_max; weights, thresholds and the cycle count start at zero.
 void veraendern() {
   s = 0;
   std::printf("\n");
   frage_bereich("Anzahl n der Neuronen in der Eingabeschicht ? ", "n", schicht.n, 1, Schicht::kMaxNeuronen);
   frage_bereich("Anzahl m der Neuronen in der Ausgabeschicht ? ", "m", schicht.m, 1, Schicht::kMaxNeuronen);
-  frage_bereich("Anzahl t der zu lernenden Assoziationen ? ", "t", t, 0, 99);
+  frage_bereich("Anzahl t der zu lernenden Assoziationen ? ", "t", t, 0, kMaxAssoziationen);
   frage_bereich("Anzahl s_max der maximal zu durchlaufenden Lernzyklen ? ", "s_max", s_max, 1, 32767);
   schicht_nullen(schicht);
 }
@@ -58,6 +61,8 @@ std::int16_t falsche_ausgaben() {
   return E;
 }
 
+// The report loop of lernzyklen (backprop) in this program's words: a count of wrong outputs, and
+// "Konvergenz" when none is left. Sharing it would turn both programs' texts into parameters.
 void lernen() {
   assoziationen_lesen(x, y, schicht.n, schicht.m, t);
   s = 0;

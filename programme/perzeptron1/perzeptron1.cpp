@@ -15,6 +15,7 @@ float y[10] = {};  // target vector of lernen; ausfuehren writes its outputs her
 
 float ausgabe(int j) { return stufe(schwellensumme(schicht, j, x)); }
 
+// Asks n and m; vectors, weights and thresholds start at zero.
 void veraendern() {
   std::printf("\n");
   frage_bereich("Anzahl n der Neuronen in der Eingabeschicht ? ", "n", schicht.n, 1, Schicht::kMaxNeuronen);

@@ -17,6 +17,7 @@ std::int16_t q = 0;            // step units, (Pxy + 1)^2
 float x[5] = {};               // the input typed for ausfuehren
 float y[5] = {};               // the outputs it computes
 
+// Asks Pxy and shows the sizes it gives; lernen builds the network.
 void veraendern() {
   std::printf("\n");
   frage_bereich("Anzahl Pxy der x-y-Abtastpunkte ? ", "Pxy", netz.Pxy, 2, Stufennetz::kMaxPxy);
