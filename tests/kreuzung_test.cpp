@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 
+#include "testhilfe/dateien.h"
 #include "testhilfe/lauf.h"
 
 namespace fs = std::filesystem;
@@ -76,26 +76,23 @@ void PrintTo(const Kreuzung& k, std::ostream* aus) { *aus << k.name; }
 
 Lauf laufen(const fs::path& ordner, const std::string& programm, const std::string& eingabe) {
   fs::path datei = ordner / (programm + ".ein");
-  std::ofstream(datei, std::ios::binary) << eingabe;
+  schreibe_datei(datei, eingabe);
   return starten(fs::path(PROGRAMME) / programm, datei, ordner);
 }
 
 TEST_P(Gewichtskreuzung, EmpfaengerZeigtDieGespeichertenGewichte) {
   const Kreuzung& k = GetParam();
-  fs::path ordner = testordner(std::string("kreuzung_") + k.name);
-  fs::remove_all(ordner);
-  fs::create_directories(ordner);
-  std::ofstream(ordner / "a.txt") << "2\n1\nX.\n";
-  std::ofstream(ordner / "b.txt") << "3\n1\nX.X\n";
+  Testordner ordner;
+  schreibe_datei(ordner / "a.txt", "2\n1\nX.\n");
+  schreibe_datei(ordner / "b.txt", "3\n1\nX.X\n");
 
-  Lauf sender = laufen(ordner, k.sender, k.eingabe_sender);
+  Lauf sender = laufen(ordner.pfad(), k.sender, k.eingabe_sender);
   ASSERT_EQ(sender.status, 0);
   ASSERT_TRUE(fs::exists(ordner / "gew.txt"));
-  Lauf empfaenger = laufen(ordner, k.empfaenger, k.eingabe_empfaenger);
+  Lauf empfaenger = laufen(ordner.pfad(), k.empfaenger, k.eingabe_empfaenger);
   EXPECT_EQ(empfaenger.status, 0);
   EXPECT_EQ(empfaenger.ausgabe.find("Fehler!"), std::string::npos) << empfaenger.ausgabe;
   EXPECT_NE(empfaenger.ausgabe.find(k.erwartet), std::string::npos) << empfaenger.ausgabe;
-  fs::remove_all(ordner.parent_path());
 }
 
 INSTANTIATE_TEST_SUITE_P(Geschwister, Gewichtskreuzung, testing::ValuesIn(kKreuzungen),
@@ -105,14 +102,13 @@ INSTANTIATE_TEST_SUITE_P(Geschwister, Gewichtskreuzung, testing::ValuesIn(kKreuz
 
 // bpassoz's file loads in bpgitter and shows the weights bpassoz learned: compare both displays.
 TEST(Gewichtskreuzung, BpassozNachBpgitter) {
-  fs::path ordner = testordner("kreuzung_bpassoz_nach_bpgitter");
-  fs::remove_all(ordner);
-  fs::create_directories(ordner);
+  Testordner ordner;
+  // Saved, then shown before the end.
   std::string speichern_und_zeigen = kAssozGespeichert;
   speichern_und_zeigen.insert(speichern_und_zeigen.size() - 2, "z\n");
-  Lauf sender = laufen(ordner, "bpassoz", speichern_und_zeigen);
+  Lauf sender = laufen(ordner.pfad(), "bpassoz", speichern_und_zeigen);
   ASSERT_EQ(sender.status, 0);
-  Lauf empfaenger = laufen(ordner, "bpgitter", kGitterLaden);
+  Lauf empfaenger = laufen(ordner.pfad(), "bpgitter", kGitterLaden);
   EXPECT_EQ(empfaenger.ausgabe.find("Fehler!"), std::string::npos) << empfaenger.ausgabe;
   // The value lines of the last display, without its headings (which carry the cycle count).
   auto gewichtszeilen = [](const std::string& text) {
@@ -129,7 +125,6 @@ TEST(Gewichtskreuzung, BpassozNachBpgitter) {
   // bpassoz shows the weights as learned, bpgitter as read back with six decimals; at four decimals
   // in the display they agree.
   EXPECT_EQ(gewichtszeilen(empfaenger.ausgabe), gesendet);
-  fs::remove_all(ordner.parent_path());
 }
 
 }  // namespace

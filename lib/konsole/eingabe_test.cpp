@@ -2,40 +2,13 @@
 #include "konsole/eingabe.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <string>
 
+#include "testhilfe/quelle.h"
+
 namespace {
-
-// An input source holding `text`, read through a pipe as standard input would be.
-class Quelle {
- public:
-  explicit Quelle(const std::string& text, bool textdatei = false) {
-    int fds[2];
-    EXPECT_EQ(pipe(fds), 0);
-    EXPECT_EQ(write(fds[1], text.data(), text.size()), static_cast<ssize_t>(text.size()));
-    close(fds[1]);
-    fd_ = fds[0];
-    eingabe_ = new Eingabe(fd_, textdatei);
-  }
-  ~Quelle() {
-    delete eingabe_;
-    close(fd_);
-  }
-  Eingabe& operator*() { return *eingabe_; }
-  // Everything not yet consumed.
-  std::string rest() {
-    std::string text;
-    for (char c; eingabe_->lies_c(c);) text.push_back(c);
-    return text;
-  }
-
- private:
-  int fd_;
-  Eingabe* eingabe_;
-};
 
 struct GanzFall {
   const char* eingabe;
@@ -69,7 +42,7 @@ TEST(Konsole, GanzzahlWieStrtolAufSechzehnBitGekuerzt) {
   for (const GanzFall& fall : faelle) {
     Quelle quelle(fall.eingabe);
     std::int16_t wert = 7;
-    EXPECT_EQ((*quelle).lies_d(wert), fall.gelesen) << fall.eingabe;
+    EXPECT_EQ(quelle->lies_d(wert), fall.gelesen) << fall.eingabe;
     EXPECT_EQ(wert, fall.wert) << fall.eingabe;
     EXPECT_EQ(quelle.rest(), fall.rest) << fall.eingabe;
   }
@@ -95,38 +68,38 @@ TEST(Konsole, ReellWieStrtof) {
   for (const ReellFall& fall : faelle) {
     Quelle quelle(fall.eingabe);
     float wert = 9.0f;
-    EXPECT_EQ((*quelle).lies_f(wert), fall.gelesen) << fall.eingabe;
+    EXPECT_EQ(quelle->lies_f(wert), fall.gelesen) << fall.eingabe;
     EXPECT_EQ(wert, fall.wert) << fall.eingabe;
     EXPECT_EQ(quelle.rest(), fall.rest) << fall.eingabe;
   }
   Quelle nan("nan");
   float wert = 0;
-  EXPECT_TRUE((*nan).lies_f(wert));
+  EXPECT_TRUE(nan->lies_f(wert));
   EXPECT_TRUE(std::isnan(wert));
 }
 
 TEST(Konsole, WortEndetAnLeerraum) {
   Quelle quelle("  \n gew.txt  rest\n");
   std::string wort = "alt";
-  EXPECT_TRUE((*quelle).lies_s(wort));
+  EXPECT_TRUE(quelle->lies_s(wort));
   EXPECT_EQ(wort, "gew.txt");
   EXPECT_EQ(quelle.rest(), "  rest\n");
 
   Quelle leer(" \n ");
-  EXPECT_FALSE((*leer).lies_s(wort));
+  EXPECT_FALSE(leer->lies_s(wort));
   EXPECT_EQ(wort, "gew.txt");
 }
 
 TEST(Konsole, ZeichenUeberspringtNichts) {
   Quelle quelle("\n x");
   char c = 0;
-  EXPECT_TRUE((*quelle).lies_c(c));
+  EXPECT_TRUE(quelle->lies_c(c));
   EXPECT_EQ(c, '\n');
-  EXPECT_TRUE((*quelle).lies_c(c));
+  EXPECT_TRUE(quelle->lies_c(c));
   EXPECT_EQ(c, ' ');
-  EXPECT_TRUE((*quelle).lies_c(c));
+  EXPECT_TRUE(quelle->lies_c(c));
   EXPECT_EQ(c, 'x');
-  EXPECT_FALSE((*quelle).lies_c(c));
+  EXPECT_FALSE(quelle->lies_c(c));
   EXPECT_EQ(c, 'x');
 }
 
@@ -135,27 +108,27 @@ TEST(Konsole, FehlgeschlageneUmwandlungLaesstFolgendeScheitern) {
   Quelle quelle("abc 5\n");
   std::int16_t a = 1, b = 2;
   float c = 3;
-  EXPECT_FALSE((*quelle).lies_d(a));
-  EXPECT_FALSE((*quelle).lies_f(c));
-  EXPECT_FALSE((*quelle).lies_d(b));
+  EXPECT_FALSE(quelle->lies_d(a));
+  EXPECT_FALSE(quelle->lies_f(c));
+  EXPECT_FALSE(quelle->lies_d(b));
   EXPECT_EQ(a, 1);
   EXPECT_EQ(b, 2);
   EXPECT_EQ(c, 3);
-  (*quelle).zeile_verwerfen();
-  EXPECT_TRUE((*quelle).ist_zu_ende());
+  quelle->zeile_verwerfen();
+  EXPECT_TRUE(quelle->ist_zu_ende());
 }
 
 TEST(Konsole, ZeileVerwerfenBisEinschliesslichZeilenende) {
   Quelle quelle("30 5\n7\n");
-  (*quelle).zeile_verwerfen();
+  quelle->zeile_verwerfen();
   EXPECT_EQ(quelle.rest(), "7\n");
 }
 
-TEST(Konsole, AusPipeWirdNichtsVerworfen) {
+TEST(Konsole, OhneTerminalWirdNichtsVerworfen) {
   Quelle quelle("zz\nb\n");
   char c = 0;
-  EXPECT_TRUE((*quelle).lies_c(c));
-  (*quelle).anstehendes_verwerfen();
+  EXPECT_TRUE(quelle->lies_c(c));
+  quelle->anstehendes_verwerfen();
   EXPECT_EQ(quelle.rest(), "z\nb\n");
 }
 
@@ -167,8 +140,8 @@ TEST(Konsole, TextdateiOhneWagenruecklaufUndEndeBeiStrgZ) {
       "2\n",
       true);
   std::int16_t a = 0, b = 0;
-  EXPECT_TRUE((*strg_z).lies_d(a));
-  EXPECT_FALSE((*strg_z).lies_d(b));
+  EXPECT_TRUE(strg_z->lies_d(a));
+  EXPECT_FALSE(strg_z->lies_d(b));
   EXPECT_EQ(a, 1);
   EXPECT_EQ(b, 0);
   // The console is not a text file: a carriage return is a character like any other.
@@ -180,9 +153,23 @@ TEST(Konsole, LangesWortUeberBlockgrenzen) {
   std::string lang(10000, '1');
   Quelle quelle(lang + ".5 x");
   float wert = 0;
-  EXPECT_TRUE((*quelle).lies_f(wert));
+  EXPECT_TRUE(quelle->lies_f(wert));
   EXPECT_EQ(wert, std::strtof((lang + ".5").c_str(), nullptr));
   EXPECT_EQ(quelle.rest(), " x");
+}
+
+TEST(Konsole, LangerTextBisZumEnde) {
+  // Far more than one block of the reader; numbers straddle the block boundaries.
+  std::string text;
+  for (int k = 0; k < 30000; ++k) text += std::to_string(k) + (k % 7 ? " " : "\n");
+  Quelle quelle(text);
+  std::int16_t wert = 0;
+  for (int k = 0; k < 30000; ++k) {
+    ASSERT_TRUE(quelle->lies_d(wert)) << k;
+    ASSERT_EQ(wert, k);
+  }
+  EXPECT_FALSE(quelle->lies_d(wert));
+  EXPECT_TRUE(quelle->ist_zu_ende());
 }
 
 }  // namespace

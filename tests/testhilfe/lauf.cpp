@@ -9,18 +9,9 @@
 
 #include <algorithm>
 #include <chrono>
-#include <fstream>
-#include <sstream>
 #include <thread>
 
 namespace fs = std::filesystem;
-
-std::string lies_datei(const fs::path& pfad) {
-  std::ifstream ein(pfad, std::ios::binary);
-  std::ostringstream text;
-  text << ein.rdbuf();
-  return text.str();
-}
 
 namespace {
 
@@ -40,7 +31,8 @@ Lauf starten(const fs::path& programm, const fs::path& eingabe, const fs::path& 
   pid_t pid = fork();
   if (pid == 0) {
     int ein = open(eingabe.c_str(), O_RDONLY);
-    dup2(ein, 0);
+    // Without its input file the program would read the test's own standard input.
+    if (ein < 0 || dup2(ein, 0) < 0) _exit(126);
     dup2(ausgabekanal[1], 1);
     dup2(fehlerkanal[1], 2);
     close(ausgabekanal[0]);
@@ -103,14 +95,8 @@ std::vector<Fall> faelle_in(const fs::path& wurzel, bool beispiel) {
 std::vector<Fall> alle_faelle() { return faelle_in(TRANSKRIPTE, false); }
 std::vector<Fall> alle_beispiele() { return faelle_in(BEISPIELE, true); }
 
-fs::path testordner(const std::string& name) {
-  return fs::path(testing::TempDir()) / ("nn_" + std::to_string(getpid())) / name;
-}
-
-fs::path arbeitsordner_anlegen(const Fall& fall, const std::string& name) {
-  fs::path ordner = testordner(name);
+void arbeitsordner_anlegen(const Fall& fall, const fs::path& ordner) {
   fs::remove_all(ordner);
   fs::create_directories(ordner);
   if (fs::exists(fall.dateien())) fs::copy(fall.dateien(), ordner, fs::copy_options::recursive);
-  return ordner;
 }

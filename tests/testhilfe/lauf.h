@@ -18,8 +18,6 @@ struct Lauf {
 Lauf starten(const std::filesystem::path& programm, const std::filesystem::path& eingabe,
              const std::filesystem::path& arbeitsordner, long dateigroesse = -1);
 
-std::string lies_datei(const std::filesystem::path& pfad);
-
 // A transcript case: tests/transkripte/PROGRAMM/FALL.ein with FALL.aus and its optional companions, or
 // an example: examples/PROGRAMM/FALL.ein with FALL.aus, run in (a copy of) its own folder.
 struct Fall {
@@ -37,9 +35,5 @@ void PrintTo(const Fall& fall, std::ostream* aus);
 std::vector<Fall> alle_faelle();
 std::vector<Fall> alle_beispiele();
 
-// A folder for this test process under the temporary directory, so that test runs side by side on one
-// machine never share one.
-std::filesystem::path testordner(const std::string& name);
-
-// A fresh working folder under the test's temporary directory holding the case's files.
-std::filesystem::path arbeitsordner_anlegen(const Fall& fall, const std::string& name);
+// Makes `ordner` a fresh working folder holding the case's files.
+void arbeitsordner_anlegen(const Fall& fall, const std::filesystem::path& ordner);
