@@ -76,7 +76,8 @@ TEST_P(Transkript, LaeuftWieErwartet) {
   Lauf lauf =
       starten(fs::path(PROGRAMME) / fall.programm, fall.eingabe(), arbeitsordner.pfad(), dateigroesse);
 
-  EXPECT_FALSE(lauf.zeit_ueberschritten) << "the program did not end within 60 s";
+  EXPECT_FALSE(lauf.zeit_ueberschritten)
+      << "the program did not end within " << kLaufzeitgrenze.count() << " s";
   EXPECT_EQ(lauf.status, 0);
   EXPECT_EQ(lauf.fehlerausgabe, "");
   std::string soll = lies_datei(fall.basis.string() + ".aus");

@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <thread>
 
 namespace fs = std::filesystem;
@@ -52,7 +51,7 @@ Lauf starten(const fs::path& programm, const fs::path& eingabe, const fs::path& 
   Lauf lauf;
   std::thread leser_ausgabe(sammeln, ausgabekanal[0], &lauf.ausgabe);
   std::thread leser_fehlerausgabe(sammeln, fehlerkanal[0], &lauf.fehlerausgabe);
-  auto frist = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  auto frist = std::chrono::steady_clock::now() + kLaufzeitgrenze;
   int status = 0;
   while (waitpid(pid, &status, WNOHANG) == 0) {
     if (std::chrono::steady_clock::now() > frist) {

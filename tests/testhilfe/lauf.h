@@ -1,6 +1,7 @@
 // Running a program of the suite as a user would: standard input from a file, in a working folder.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <ostream>
 #include <string>
@@ -13,8 +14,12 @@ struct Lauf {
   bool zeit_ueberschritten = false;
 };
 
+// How long a program may run before it is killed: far beyond the slowest run of a case, even in a
+// sanitizer build, and well below the time limit of a test.
+inline constexpr std::chrono::seconds kLaufzeitgrenze{10};
+
 // Runs `programm` in `arbeitsordner` with standard input from `eingabe`. A `dateigroesse` of 0 or more
-// limits the size of the files it may write (a larger write then fails). Killed after 60 s.
+// limits the size of the files it may write (a larger write then fails). Killed after kLaufzeitgrenze.
 Lauf starten(const std::filesystem::path& programm, const std::filesystem::path& eingabe,
              const std::filesystem::path& arbeitsordner, long dateigroesse = -1);
 
