@@ -14,14 +14,16 @@ function(nn_programm name)
 endfunction()
 
 # nn_test(NAME QUELLEN file... BIBLIOTHEKEN target... [ZEITLIMIT seconds])
-# A GoogleTest executable; every test in it is its own CTest case with the given time limit.
+# A GoogleTest executable; every test in it is its own CTest case with the given time limit. The
+# default of 30 s leaves a wide margin for a test of a second or less, also in a sanitizer build on a
+# machine with two cores; it takes precedence over the time limit of a test preset.
 function(nn_test name)
   if(NOT BUILD_TESTING)
     return()
   endif()
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "ZEITLIMIT" "QUELLEN;BIBLIOTHEKEN")
   if(NOT arg_ZEITLIMIT)
-    set(arg_ZEITLIMIT 60)
+    set(arg_ZEITLIMIT 30)
   endif()
   add_executable(${name} ${arg_QUELLEN})
   target_link_libraries(${name} PRIVATE ${arg_BIBLIOTHEKEN} GTest::gtest_main)

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <string>
 
+#include "testhilfe/dateien.h"
 #include "testhilfe/lauf.h"
 
 namespace fs = std::filesystem;
@@ -29,19 +29,18 @@ class Eingabeende : public testing::TestWithParam<Fall> {};
 TEST_P(Eingabeende, ProgrammEndetMitStatusNull) {
   const Fall& fall = GetParam();
   const std::string eingabe = lies_datei(fall.eingabe());
+  // The working folder and the shortened input beside it; after a failure both stay for a look.
+  Testordner ordner;
+  const fs::path arbeitsordner = ordner / "arbeit", gekuerzt = ordner / "gekuerzt.ein";
   for (std::size_t stelle : schnittstellen(eingabe)) {
-    fs::path ordner = arbeitsordner_anlegen(fall, "ende_" + fall.name());
-    fs::path gekuerzt = testordner("ende_" + fall.name() + ".ein");
-    std::ofstream(gekuerzt, std::ios::binary) << eingabe.substr(0, stelle);
-    Lauf lauf = starten(fs::path(PROGRAMME) / fall.programm, gekuerzt, ordner);
+    arbeitsordner_anlegen(fall, arbeitsordner);
+    schreibe_datei(gekuerzt, eingabe.substr(0, stelle));
+    Lauf lauf = starten(fs::path(PROGRAMME) / fall.programm, gekuerzt, arbeitsordner);
     EXPECT_FALSE(lauf.zeit_ueberschritten) << "cut after byte " << stelle;
     EXPECT_EQ(lauf.status, 0) << "cut after byte " << stelle;
     EXPECT_EQ(lauf.fehlerausgabe, "") << "cut after byte " << stelle;
     if (HasFailure()) return;
-    fs::remove_all(ordner);
-    fs::remove(gekuerzt);
   }
-  fs::remove_all(testordner(""));
 }
 
 INSTANTIATE_TEST_SUITE_P(Programme, Eingabeende, testing::ValuesIn(alle_faelle()),

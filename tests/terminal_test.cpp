@@ -23,9 +23,10 @@ int zaehle(const std::string& text, const std::string& wort) {
   return anzahl;
 }
 
-// Reads from `fd` until `bis` has appeared `mal` times in `text` or the other side is closed.
+// Reads from `fd` until `bis` has appeared `mal` times in `text` or the other side is closed, for at
+// most 5 s: the program answers within milliseconds.
 void lies_bis(int fd, std::string& text, const std::string& bis, int mal) {
-  auto frist = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  auto frist = std::chrono::steady_clock::now() + std::chrono::seconds(5);
   while (zaehle(text, bis) < mal && std::chrono::steady_clock::now() < frist) {
     pollfd p{fd, POLLIN, 0};
     if (poll(&p, 1, 100) <= 0) continue;

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "testhilfe/dateien.h"
 #include "testhilfe/lauf.h"
 
 namespace fs = std::filesystem;
@@ -69,28 +70,29 @@ TEST_P(Transkript, LaeuftWieErwartet) {
     }
   }
 
-  fs::path arbeitsordner = arbeitsordner_anlegen(fall, "transkript_" + fall.name());
+  Testordner arbeitsordner;
+  arbeitsordner_anlegen(fall, arbeitsordner.pfad());
 
   Lauf lauf =
-      starten(fs::path(PROGRAMME) / fall.programm, fall.basis.string() + ".ein", arbeitsordner, dateigroesse);
+      starten(fs::path(PROGRAMME) / fall.programm, fall.eingabe(), arbeitsordner.pfad(), dateigroesse);
 
-  EXPECT_FALSE(lauf.zeit_ueberschritten) << "the program did not end within 60 s";
+  EXPECT_FALSE(lauf.zeit_ueberschritten)
+      << "the program did not end within " << kLaufzeitgrenze.count() << " s";
   EXPECT_EQ(lauf.status, 0);
   EXPECT_EQ(lauf.fehlerausgabe, "");
   std::string soll = lies_datei(fall.basis.string() + ".aus");
   if (lauf.ausgabe != soll) {
     ADD_FAILURE() << unterschied(soll, lauf.ausgabe);
     if (std::getenv("TRANSKRIPTE_NEU") != nullptr) {
-      std::ofstream(fall.basis.string() + ".aus", std::ios::binary) << lauf.ausgabe;
+      schreibe_datei(fall.basis.string() + ".aus", lauf.ausgabe);
     }
   }
   // An example's folder is its own fixture; the files it writes are shown in its transcript.
   if (!fall.beispiel) {
     auto soll_dateien = ordnerinhalt(fs::exists(danach) ? danach : dateien);
-    auto ist_dateien = ordnerinhalt(arbeitsordner);
+    auto ist_dateien = ordnerinhalt(arbeitsordner.pfad());
     EXPECT_EQ(ist_dateien, soll_dateien) << "files in the working folder after the run";
   }
-  if (!HasFailure()) fs::remove_all(arbeitsordner.parent_path());
 }
 
 INSTANTIATE_TEST_SUITE_P(Programme, Transkript, testing::ValuesIn(alle_faelle()),

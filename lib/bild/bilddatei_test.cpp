@@ -2,9 +2,10 @@
 #include "bild/bilddatei.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <string>
+
+#include "testhilfe/quelle.h"
 
 namespace {
 
@@ -63,23 +64,14 @@ std::string als_text(const std::int16_t* pixel) {
 
 TEST(BildLesen, Dateiformen) {
   for (const BildFall& fall : kFaelle) {
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    std::string inhalt = fall.datei;
-    ASSERT_EQ(write(fds[1], inhalt.data(), inhalt.size()), static_cast<ssize_t>(inhalt.size()));
-    close(fds[1]);
     // Two positions more than the image, to show that nothing is stored beyond it.
     std::int16_t pixel[18];
     for (std::int16_t& p : pixel) p = 7;
     testing::internal::CaptureStdout();
-    bool gelesen;
-    {
-      Eingabe datei(fds[0], true);
-      gelesen = bild_lesen_aus(datei, "test.txt", pixel, 3, 5);
-    }
+    Quelle datei(fall.datei, true);
+    bool gelesen = bild_lesen_aus(*datei, "test.txt", pixel, 3, 5);
     std::fflush(stdout);
     std::string echo = testing::internal::GetCapturedStdout();
-    close(fds[0]);
     EXPECT_EQ(gelesen, fall.gelesen) << fall.name;
     EXPECT_EQ(als_text(pixel), fall.pixel) << fall.name;
     EXPECT_EQ(echo, fall.echo) << fall.name;

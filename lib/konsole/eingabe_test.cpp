@@ -2,50 +2,38 @@
 #include "konsole/eingabe.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <string>
 
+#include "testhilfe/quelle.h"
+
 namespace {
 
-// An input source holding `text`, read through a pipe as standard input would be.
-class Quelle {
- public:
-  explicit Quelle(const std::string& text, bool textdatei = false) {
-    int fds[2];
-    EXPECT_EQ(pipe(fds), 0);
-    EXPECT_EQ(write(fds[1], text.data(), text.size()), static_cast<ssize_t>(text.size()));
-    close(fds[1]);
-    fd_ = fds[0];
-    eingabe_ = new Eingabe(fd_, textdatei);
-  }
-  ~Quelle() {
-    delete eingabe_;
-    close(fd_);
-  }
-  Eingabe& operator*() { return *eingabe_; }
-  // Everything not yet consumed.
-  std::string rest() {
-    std::string text;
-    for (char c; eingabe_->lies_c(c);) text.push_back(c);
-    return text;
-  }
-
- private:
-  int fd_;
-  Eingabe* eingabe_;
-};
-
-struct GanzFall {
+// One conversion over one input: whether it reads, the value afterwards, and what is left unread.
+template <typename T>
+struct Umwandlung {
   const char* eingabe;
   bool gelesen;
-  std::int16_t wert;
+  T wert;  // the start value where nothing is stored
   const char* rest;
 };
 
+// Runs every case through the conversion `lies` on a fresh source, the target holding `vorher`.
+template <typename T, std::size_t N>
+void pruefen(bool (Eingabe::*lies)(T&), T vorher, const Umwandlung<T> (&faelle)[N]) {
+  for (const Umwandlung<T>& fall : faelle) {
+    SCOPED_TRACE(testing::PrintToString(std::string(fall.eingabe)));
+    Quelle quelle(fall.eingabe);
+    T wert = vorher;
+    EXPECT_EQ(((*quelle).*lies)(wert), fall.gelesen);
+    EXPECT_EQ(wert, fall.wert);
+    EXPECT_EQ(quelle.rest(), fall.rest);
+  }
+}
+
 TEST(Konsole, GanzzahlWieStrtolAufSechzehnBitGekuerzt) {
-  const GanzFall faelle[] = {
+  const Umwandlung<std::int16_t> faelle[] = {
       {"42\n", true, 42, "\n"},
       {"  \n\t -17 rest", true, -17, " rest"},
       {"+5", true, 5, ""},
@@ -66,24 +54,11 @@ TEST(Konsole, GanzzahlWieStrtolAufSechzehnBitGekuerzt) {
       {"", false, 7, ""},
       {"   \n", false, 7, ""},
   };
-  for (const GanzFall& fall : faelle) {
-    Quelle quelle(fall.eingabe);
-    std::int16_t wert = 7;
-    EXPECT_EQ((*quelle).lies_d(wert), fall.gelesen) << fall.eingabe;
-    EXPECT_EQ(wert, fall.wert) << fall.eingabe;
-    EXPECT_EQ(quelle.rest(), fall.rest) << fall.eingabe;
-  }
+  pruefen<std::int16_t>(&Eingabe::lies_d, 7, faelle);
 }
 
-struct ReellFall {
-  const char* eingabe;
-  bool gelesen;
-  float wert;
-  const char* rest;
-};
-
 TEST(Konsole, ReellWieStrtof) {
-  const ReellFall faelle[] = {
+  const Umwandlung<float> faelle[] = {
       {"0.1\n", true, 0.1f, "\n"},   {" -2.5e-3 x", true, -2.5e-3f, " x"},
       {"1e3x", true, 1000.0f, "x"},  {"1e", true, 1.0f, "e"},
       {"7.", true, 7.0f, ""},        {".5", true, 0.5f, ""},
@@ -92,42 +67,30 @@ TEST(Konsole, ReellWieStrtof) {
       {"abc", false, 9.0f, "abc"},   {"-", false, 9.0f, "-"},
       {"", false, 9.0f, ""},
   };
-  for (const ReellFall& fall : faelle) {
-    Quelle quelle(fall.eingabe);
-    float wert = 9.0f;
-    EXPECT_EQ((*quelle).lies_f(wert), fall.gelesen) << fall.eingabe;
-    EXPECT_EQ(wert, fall.wert) << fall.eingabe;
-    EXPECT_EQ(quelle.rest(), fall.rest) << fall.eingabe;
-  }
+  pruefen<float>(&Eingabe::lies_f, 9.0f, faelle);
+  // NaN equals nothing, so it has its own check.
   Quelle nan("nan");
   float wert = 0;
-  EXPECT_TRUE((*nan).lies_f(wert));
+  EXPECT_TRUE(nan->lies_f(wert));
   EXPECT_TRUE(std::isnan(wert));
 }
 
 TEST(Konsole, WortEndetAnLeerraum) {
-  Quelle quelle("  \n gew.txt  rest\n");
-  std::string wort = "alt";
-  EXPECT_TRUE((*quelle).lies_s(wort));
-  EXPECT_EQ(wort, "gew.txt");
-  EXPECT_EQ(quelle.rest(), "  rest\n");
-
-  Quelle leer(" \n ");
-  EXPECT_FALSE((*leer).lies_s(wort));
-  EXPECT_EQ(wort, "gew.txt");
+  const Umwandlung<std::string> faelle[] = {
+      {"  \n gew.txt  rest\n", true, "gew.txt", "  rest\n"},
+      {" \n ", false, "alt", ""},
+  };
+  pruefen<std::string>(&Eingabe::lies_s, "alt", faelle);
 }
 
 TEST(Konsole, ZeichenUeberspringtNichts) {
-  Quelle quelle("\n x");
-  char c = 0;
-  EXPECT_TRUE((*quelle).lies_c(c));
-  EXPECT_EQ(c, '\n');
-  EXPECT_TRUE((*quelle).lies_c(c));
-  EXPECT_EQ(c, ' ');
-  EXPECT_TRUE((*quelle).lies_c(c));
-  EXPECT_EQ(c, 'x');
-  EXPECT_FALSE((*quelle).lies_c(c));
-  EXPECT_EQ(c, 'x');
+  const Umwandlung<char> faelle[] = {
+      {"\n x", true, '\n', " x"},
+      {" x", true, ' ', "x"},
+      {"x", true, 'x', ""},
+      {"", false, 'v', ""},
+  };
+  pruefen<char>(&Eingabe::lies_c, 'v', faelle);
 }
 
 TEST(Konsole, FehlgeschlageneUmwandlungLaesstFolgendeScheitern) {
@@ -135,54 +98,81 @@ TEST(Konsole, FehlgeschlageneUmwandlungLaesstFolgendeScheitern) {
   Quelle quelle("abc 5\n");
   std::int16_t a = 1, b = 2;
   float c = 3;
-  EXPECT_FALSE((*quelle).lies_d(a));
-  EXPECT_FALSE((*quelle).lies_f(c));
-  EXPECT_FALSE((*quelle).lies_d(b));
+  EXPECT_FALSE(quelle->lies_d(a));
+  EXPECT_FALSE(quelle->lies_f(c));
+  EXPECT_FALSE(quelle->lies_d(b));
   EXPECT_EQ(a, 1);
   EXPECT_EQ(b, 2);
   EXPECT_EQ(c, 3);
-  (*quelle).zeile_verwerfen();
-  EXPECT_TRUE((*quelle).ist_zu_ende());
+  quelle->zeile_verwerfen();
+  EXPECT_TRUE(quelle->ist_zu_ende());
 }
 
 TEST(Konsole, ZeileVerwerfenBisEinschliesslichZeilenende) {
   Quelle quelle("30 5\n7\n");
-  (*quelle).zeile_verwerfen();
+  quelle->zeile_verwerfen();
   EXPECT_EQ(quelle.rest(), "7\n");
 }
 
-TEST(Konsole, AusPipeWirdNichtsVerworfen) {
+TEST(Konsole, OhneTerminalWirdNichtsVerworfen) {
   Quelle quelle("zz\nb\n");
   char c = 0;
-  EXPECT_TRUE((*quelle).lies_c(c));
-  (*quelle).anstehendes_verwerfen();
+  EXPECT_TRUE(quelle->lies_c(c));
+  quelle->anstehendes_verwerfen();
   EXPECT_EQ(quelle.rest(), "z\nb\n");
 }
 
 TEST(Konsole, TextdateiOhneWagenruecklaufUndEndeBeiStrgZ) {
-  Quelle crlf("1\r\n2\r\n", true);
-  EXPECT_EQ(crlf.rest(), "1\n2\n");
-  Quelle strg_z(
+  // A line, Ctrl-Z, and a line after it.
+  const char* const mit_strg_z =
       "1\n\x1a"
-      "2\n",
-      true);
+      "2\n";
+  const struct {
+    const char* eingabe;
+    bool textdatei;
+    const char* gelesen;
+  } faelle[] = {
+      {"1\r\n2\r\n", true, "1\n2\n"},
+      {"a\rb\n", true, "ab\n"},
+      {mit_strg_z, true, "1\n"},
+      // The console is not a text file: a carriage return and Ctrl-Z are characters like any other.
+      {"a\r\n", false, "a\r\n"},
+      {mit_strg_z, false, mit_strg_z},
+  };
+  for (const auto& fall : faelle) {
+    Quelle quelle(fall.eingabe, fall.textdatei);
+    EXPECT_EQ(quelle.rest(), fall.gelesen) << testing::PrintToString(std::string(fall.eingabe));
+  }
+  // Ctrl-Z ends the text for the conversions too.
+  Quelle strg_z(mit_strg_z, true);
   std::int16_t a = 0, b = 0;
-  EXPECT_TRUE((*strg_z).lies_d(a));
-  EXPECT_FALSE((*strg_z).lies_d(b));
+  EXPECT_TRUE(strg_z->lies_d(a));
+  EXPECT_FALSE(strg_z->lies_d(b));
   EXPECT_EQ(a, 1);
   EXPECT_EQ(b, 0);
-  // The console is not a text file: a carriage return is a character like any other.
-  Quelle konsole_crlf("a\r\n");
-  EXPECT_EQ(konsole_crlf.rest(), "a\r\n");
 }
 
 TEST(Konsole, LangesWortUeberBlockgrenzen) {
   std::string lang(10000, '1');
   Quelle quelle(lang + ".5 x");
   float wert = 0;
-  EXPECT_TRUE((*quelle).lies_f(wert));
+  EXPECT_TRUE(quelle->lies_f(wert));
   EXPECT_EQ(wert, std::strtof((lang + ".5").c_str(), nullptr));
   EXPECT_EQ(quelle.rest(), " x");
+}
+
+TEST(Konsole, LangerTextBisZumEnde) {
+  // Far more than one block of the reader; numbers straddle the block boundaries.
+  std::string text;
+  for (int k = 0; k < 30000; ++k) text += std::to_string(k) + (k % 7 ? " " : "\n");
+  Quelle quelle(text);
+  std::int16_t wert = 0;
+  for (int k = 0; k < 30000; ++k) {
+    ASSERT_TRUE(quelle->lies_d(wert)) << k;
+    ASSERT_EQ(wert, k);
+  }
+  EXPECT_FALSE(quelle->lies_d(wert));
+  EXPECT_TRUE(quelle->ist_zu_ende());
 }
 
 }  // namespace

@@ -1,16 +1,16 @@
 // The weight file: what a load accepts and refuses, and that a save never damages an existing file.
 #include "konsole/gewichtsdatei.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "testhilfe/dateien.h"
+#include "testhilfe/quelle.h"
 
 namespace fs = std::filesystem;
 
@@ -26,40 +26,15 @@ struct LadeFall {
   std::int16_t dateiwert;
 };
 
+// Loads `inhalt` as the text of a weight file with the counts of kDimensionen.
+Ladebefund laden(const std::string& inhalt, std::vector<float>& werte) {
+  Quelle datei(inhalt, true);
+  return gewichte_lesen<float>(*datei, kDimensionen, werte);
+}
+
 class Gewichtsdatei_ : public testing::Test {
  protected:
-  // One folder per test and process, since tests run side by side.
-  fs::path ordner =
-      fs::path(testing::TempDir()) / ("gewichtsdatei_" + std::to_string(getpid()) + "_" +
-                                      testing::UnitTest::GetInstance()->current_test_info()->name());
-  void SetUp() override {
-    fs::remove_all(ordner);
-    fs::create_directories(ordner);
-  }
-  void TearDown() override { fs::remove_all(ordner); }
-
-  fs::path schreibe(const std::string& name, const std::string& inhalt) {
-    fs::path pfad = ordner / name;
-    std::ofstream(pfad, std::ios::binary) << inhalt;
-    return pfad;
-  }
-  static std::string lies(const fs::path& pfad) {
-    std::ifstream ein(pfad, std::ios::binary);
-    std::ostringstream text;
-    text << ein.rdbuf();
-    return text.str();
-  }
-  Ladebefund laden(const std::string& inhalt, std::vector<float>& werte) {
-    fs::path pfad = schreibe("laden.txt", inhalt);
-    int fd = open(pfad.c_str(), O_RDONLY);
-    Ladebefund befund;
-    {
-      Eingabe quelle(fd, true);
-      befund = gewichte_lesen<float>(quelle, kDimensionen, werte);
-    }
-    close(fd);
-    return befund;
-  }
+  Testordner ordner;
 };
 
 TEST_F(Gewichtsdatei_, LadenPrueftDimensionenUndVollstaendigkeit) {
@@ -94,9 +69,9 @@ TEST_F(Gewichtsdatei_, SpeichernUndLadenGibtSechsStellenZurueck) {
   std::vector<float> werte = {0.1234567f, -2.5f, 1e-7f, -0.0000004f};
   fs::path pfad = ordner / "rund.txt";
   ASSERT_TRUE(gewichte_schreiben<float>(pfad, kDimensionen, werte));
-  EXPECT_EQ(lies(pfad), "2\n3\n1\n0.123457\n-2.500000\n0.000000\n-0.000000\n");
+  EXPECT_EQ(lies_datei(pfad), "2\n3\n1\n0.123457\n-2.500000\n0.000000\n-0.000000\n");
   std::vector<float> zurueck(4);
-  EXPECT_EQ(laden(lies(pfad), zurueck).fehler, Ladefehler::keiner);
+  EXPECT_EQ(laden(lies_datei(pfad), zurueck).fehler, Ladefehler::keiner);
   EXPECT_EQ(zurueck, (std::vector<float>{0.123457f, -2.5f, 0.0f, -0.0f}));
 }
 
@@ -105,11 +80,12 @@ TEST_F(Gewichtsdatei_, GanzzahligeWerte) {
   std::vector<std::int16_t> werte = {1, -1, 1, -1, 1, -1};
   fs::path pfad = ordner / "bam.txt";
   ASSERT_TRUE(gewichte_schreiben<std::int16_t>(pfad, dimensionen, werte));
-  EXPECT_EQ(lies(pfad), "3\n2\n1\n-1\n1\n-1\n1\n-1\n");
+  EXPECT_EQ(lies_datei(pfad), "3\n2\n1\n-1\n1\n-1\n1\n-1\n");
 }
 
 TEST_F(Gewichtsdatei_, FehlgeschlagenesSpeichernLaesstAlteDateiStehen) {
-  fs::path alt = schreibe("alt.txt", "alter Inhalt\n");
+  fs::path alt = ordner / "alt.txt";
+  schreibe_datei(alt, "alter Inhalt\n");
   std::vector<float> werte = {1, 2, 3, 4};
   EXPECT_FALSE(gewichte_schreiben<float>(ordner / "fehlt" / "x.txt", kDimensionen, werte));
   EXPECT_FALSE(fs::exists(ordner / "fehlt"));
@@ -117,22 +93,23 @@ TEST_F(Gewichtsdatei_, FehlgeschlagenesSpeichernLaesstAlteDateiStehen) {
   fs::create_directory(ordner / "ordner");
   EXPECT_FALSE(gewichte_schreiben<float>(ordner / "ordner", kDimensionen, werte));
   EXPECT_TRUE(fs::is_directory(ordner / "ordner"));
-  EXPECT_EQ(lies(alt), "alter Inhalt\n");
+  EXPECT_EQ(lies_datei(alt), "alter Inhalt\n");
   // No half-written file is left behind.
   std::vector<std::string> namen;
-  for (const auto& d : fs::directory_iterator(ordner)) namen.push_back(d.path().filename().string());
+  for (const auto& d : fs::directory_iterator(ordner.pfad())) namen.push_back(d.path().filename().string());
   std::sort(namen.begin(), namen.end());
   EXPECT_EQ(namen, (std::vector<std::string>{"alt.txt", "ordner"}));
 }
 
 TEST_F(Gewichtsdatei_, ErsetzenBehaeltRechteUndVerweis) {
-  fs::path ziel = schreibe("ziel.txt", "alt\n");
+  fs::path ziel = ordner / "ziel.txt";
+  schreibe_datei(ziel, "alt\n");
   chmod(ziel.c_str(), 0640);
   fs::create_symlink("ziel.txt", ordner / "verweis.txt");
   std::vector<float> werte = {1, 2, 3, 4};
   ASSERT_TRUE(gewichte_schreiben<float>(ordner / "verweis.txt", kDimensionen, werte));
   EXPECT_TRUE(fs::is_symlink(ordner / "verweis.txt"));
-  EXPECT_EQ(lies(ziel), "2\n3\n1\n1.000000\n2.000000\n3.000000\n4.000000\n");
+  EXPECT_EQ(lies_datei(ziel), "2\n3\n1\n1.000000\n2.000000\n3.000000\n4.000000\n");
   struct stat st;
   ASSERT_EQ(stat(ziel.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0640u);

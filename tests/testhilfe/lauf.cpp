@@ -8,19 +8,9 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
-#include <fstream>
-#include <sstream>
 #include <thread>
 
 namespace fs = std::filesystem;
-
-std::string lies_datei(const fs::path& pfad) {
-  std::ifstream ein(pfad, std::ios::binary);
-  std::ostringstream text;
-  text << ein.rdbuf();
-  return text.str();
-}
 
 namespace {
 
@@ -34,17 +24,18 @@ void sammeln(int fd, std::string* text) {
 
 Lauf starten(const fs::path& programm, const fs::path& eingabe, const fs::path& arbeitsordner,
              long dateigroesse) {
-  int aus[2], fehler[2];
-  EXPECT_EQ(pipe(aus), 0);
-  EXPECT_EQ(pipe(fehler), 0);
+  int ausgabekanal[2], fehlerkanal[2];
+  EXPECT_EQ(pipe(ausgabekanal), 0);
+  EXPECT_EQ(pipe(fehlerkanal), 0);
   pid_t pid = fork();
   if (pid == 0) {
     int ein = open(eingabe.c_str(), O_RDONLY);
-    dup2(ein, 0);
-    dup2(aus[1], 1);
-    dup2(fehler[1], 2);
-    close(aus[0]);
-    close(fehler[0]);
+    // Without its input file the program would read the test's own standard input.
+    if (ein < 0 || dup2(ein, 0) < 0) _exit(126);
+    dup2(ausgabekanal[1], 1);
+    dup2(fehlerkanal[1], 2);
+    close(ausgabekanal[0]);
+    close(fehlerkanal[0]);
     if (chdir(arbeitsordner.c_str()) != 0) _exit(126);
     if (dateigroesse >= 0) {
       // A write beyond the limit then fails with EFBIG instead of killing the program.
@@ -55,12 +46,12 @@ Lauf starten(const fs::path& programm, const fs::path& eingabe, const fs::path& 
     execl(programm.c_str(), programm.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
-  close(aus[1]);
-  close(fehler[1]);
+  close(ausgabekanal[1]);
+  close(fehlerkanal[1]);
   Lauf lauf;
-  std::thread leser_aus(sammeln, aus[0], &lauf.ausgabe);
-  std::thread leser_fehler(sammeln, fehler[0], &lauf.fehlerausgabe);
-  auto frist = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  std::thread leser_ausgabe(sammeln, ausgabekanal[0], &lauf.ausgabe);
+  std::thread leser_fehlerausgabe(sammeln, fehlerkanal[0], &lauf.fehlerausgabe);
+  auto frist = std::chrono::steady_clock::now() + kLaufzeitgrenze;
   int status = 0;
   while (waitpid(pid, &status, WNOHANG) == 0) {
     if (std::chrono::steady_clock::now() > frist) {
@@ -71,10 +62,10 @@ Lauf starten(const fs::path& programm, const fs::path& eingabe, const fs::path& 
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
-  leser_aus.join();
-  leser_fehler.join();
-  close(aus[0]);
-  close(fehler[0]);
+  leser_ausgabe.join();
+  leser_fehlerausgabe.join();
+  close(ausgabekanal[0]);
+  close(fehlerkanal[0]);
   lauf.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   return lauf;
 }
@@ -103,14 +94,8 @@ std::vector<Fall> faelle_in(const fs::path& wurzel, bool beispiel) {
 std::vector<Fall> alle_faelle() { return faelle_in(TRANSKRIPTE, false); }
 std::vector<Fall> alle_beispiele() { return faelle_in(BEISPIELE, true); }
 
-fs::path testordner(const std::string& name) {
-  return fs::path(testing::TempDir()) / ("nn_" + std::to_string(getpid())) / name;
-}
-
-fs::path arbeitsordner_anlegen(const Fall& fall, const std::string& name) {
-  fs::path ordner = testordner(name);
+void arbeitsordner_anlegen(const Fall& fall, const fs::path& ordner) {
   fs::remove_all(ordner);
   fs::create_directories(ordner);
   if (fs::exists(fall.dateien())) fs::copy(fall.dateien(), ordner, fs::copy_options::recursive);
-  return ordner;
 }

@@ -1,6 +1,7 @@
 // Running a program of the suite as a user would: standard input from a file, in a working folder.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <ostream>
 #include <string>
@@ -13,12 +14,14 @@ struct Lauf {
   bool zeit_ueberschritten = false;
 };
 
+// How long a program may run before it is killed: far beyond the slowest run of a case, even in a
+// sanitizer build, and well below the time limit of a test.
+inline constexpr std::chrono::seconds kLaufzeitgrenze{10};
+
 // Runs `programm` in `arbeitsordner` with standard input from `eingabe`. A `dateigroesse` of 0 or more
-// limits the size of the files it may write (a larger write then fails). Killed after 60 s.
+// limits the size of the files it may write (a larger write then fails). Killed after kLaufzeitgrenze.
 Lauf starten(const std::filesystem::path& programm, const std::filesystem::path& eingabe,
              const std::filesystem::path& arbeitsordner, long dateigroesse = -1);
-
-std::string lies_datei(const std::filesystem::path& pfad);
 
 // A transcript case: tests/transkripte/PROGRAMM/FALL.ein with FALL.aus and its optional companions, or
 // an example: examples/PROGRAMM/FALL.ein with FALL.aus, run in (a copy of) its own folder.
@@ -37,9 +40,5 @@ void PrintTo(const Fall& fall, std::ostream* aus);
 std::vector<Fall> alle_faelle();
 std::vector<Fall> alle_beispiele();
 
-// A folder for this test process under the temporary directory, so that test runs side by side on one
-// machine never share one.
-std::filesystem::path testordner(const std::string& name);
-
-// A fresh working folder under the test's temporary directory holding the case's files.
-std::filesystem::path arbeitsordner_anlegen(const Fall& fall, const std::string& name);
+// Makes `ordner` a fresh working folder holding the case's files.
+void arbeitsordner_anlegen(const Fall& fall, const std::filesystem::path& ordner);
