@@ -1,5 +1,6 @@
-// The menu drops the rest of a typed line only when it reads from a terminal. Both ways are run here:
-// on a pseudo-terminal the line "zz" shows the weights once, from a pipe twice.
+// The programs at a real terminal. The menu drops the rest of a typed line only when it reads from a
+// terminal: on a pseudo-terminal the line "zz" shows the weights once, from a pipe twice. And while the
+// menu waits for the user after a lernen that used a second thread, the program uses no CPU.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
@@ -9,7 +10,10 @@
 
 #include <chrono>
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -71,6 +75,68 @@ TEST(Terminal, ZeileZzAusPipeZeigtZweimal) {
   for (std::size_t n; (n = std::fread(block, 1, sizeof block, aus)) > 0;) text.append(block, n);
   EXPECT_EQ(pclose(aus), 0);
   EXPECT_EQ(zaehle(text, kUeberschrift), 2) << text;
+}
+
+// The CPU time the process has used so far, in clock ticks (user and system), and its thread count,
+// from /proc/PID/stat.
+struct Verbrauch {
+  long ticks = -1;
+  long threads = -1;
+};
+
+Verbrauch verbrauch(pid_t pid) {
+  std::ifstream datei("/proc/" + std::to_string(pid) + "/stat");
+  std::string zeile;
+  std::getline(datei, zeile);
+  // The fields after the command name, which is in parentheses and may hold blanks: state is field 3,
+  // utime 14, stime 15, num_threads 20.
+  std::istringstream felder(zeile.substr(zeile.rfind(')') + 2));
+  std::string feld;
+  Verbrauch v;
+  long utime = 0, stime = 0;
+  for (int nummer = 3; felder >> feld; ++nummer) {
+    if (nummer == 14) utime = std::stol(feld);
+    if (nummer == 15) stime = std::stol(feld);
+    if (nummer == 20) {
+      v.threads = std::stol(feld);
+      v.ticks = utime + stime;
+      break;
+    }
+  }
+  return v;
+}
+
+TEST(Terminal, NachDemLernenRuhtDasProgramm) {
+  // q = 29 on a 6 x 6 grid, 30 cycles: large enough that learning computes the error on a second
+  // thread when the process may use two CPUs.
+  const std::string dialog = "29\n6\n1\n0.05\n30\n0\n";
+  int master = -1;
+  pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    execl(kProgramm.c_str(), kProgramm.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  std::string text;
+  ASSERT_EQ(write(master, dialog.data(), dialog.size()), static_cast<ssize_t>(dialog.size()));
+  lies_bis(master, text, kMenue, 1);
+  ASSERT_EQ(write(master, "l\n", 2), 2);
+  lies_bis(master, text, kMenue, 2);
+  ASSERT_NE(text.find("Abbruch des Lernalgorithmus"), std::string::npos) << text;
+  // The menu now waits for a command: one thread, and no CPU time spent over a quarter of a second.
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  const Verbrauch vorher = verbrauch(pid);
+  std::this_thread::sleep_for(std::chrono::milliseconds(250));
+  const Verbrauch nachher = verbrauch(pid);
+  ASSERT_GE(vorher.ticks, 0);
+  EXPECT_EQ(nachher.threads, 1);
+  EXPECT_LE(nachher.ticks - vorher.ticks, 1) << "CPU ticks while the menu waits";
+  ASSERT_EQ(write(master, "b\n", 2), 2);
+  lies_bis(master, text, "\x01never", 1);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  close(master);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 }  // namespace
