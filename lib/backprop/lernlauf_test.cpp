@@ -67,25 +67,25 @@ void startgewichte(N& netz, Start start, std::mt19937& zufall) {
   }
 }
 
-// Runs `zyklen` cycles as described and fast from the same start, the fast ones on one core and with
-// a helper on a second, and compares after each.
+// Runs `zyklen` cycles of the reference and the fast cycle from the same start, the fast ones on one core and
+// with a helper on a second, and compares after each.
 template <class N>
 void vergleichen(const N& anfang, int zyklen) {
-  auto beschrieben = std::make_unique<N>(anfang);
+  auto referenz = std::make_unique<N>(anfang);
   auto allein = std::make_unique<N>(anfang);
   auto zu_zweit = std::make_unique<N>(anfang);
   Lernlauf<N> lauf_allein(*allein, Kerne::einer);
   Lernlauf<N> lauf_zu_zweit(*zu_zweit, Kerne::zwei);
   for (int zyklus = 1; zyklus <= zyklen; ++zyklus) {
-    referenzzyklus(*beschrieben);
-    const float E_beschrieben = referenzfehler(*beschrieben);
+    referenzzyklus(*referenz);
+    const float E_referenz = referenzfehler(*referenz);
     for (auto [lauf, netz] :
          {std::pair{&lauf_allein, allein.get()}, std::pair{&lauf_zu_zweit, zu_zweit.get()}}) {
       SCOPED_TRACE(lauf == &lauf_allein ? "one core" : "two cores");
       const float E_schnell = lauf->zyklus();
-      ASSERT_TRUE(gleich(E_schnell, E_beschrieben))
-          << "E after cycle " << zyklus << ": " << E_schnell << " vs " << E_beschrieben;
-      bits_gleich(*netz, *beschrieben, zyklus);
+      ASSERT_TRUE(gleich(E_schnell, E_referenz))
+          << "E after cycle " << zyklus << ": " << E_schnell << " vs " << E_referenz;
+      bits_gleich(*netz, *referenz, zyklus);
     }
   }
 }
