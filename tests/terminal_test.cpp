@@ -43,27 +43,46 @@ void lies_bis(int fd, std::string& text, const std::string& bis, int mal) {
 
 const std::string kMenue = "beenden:";
 
-TEST(Terminal, ZeileZzZeigtEinmal) {
-  int master = -1;
-  pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    execl(kProgramm.c_str(), kProgramm.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
+// bpgitter on a pseudo-terminal, typed to as a person would: each answer when the program waits for it.
+class AmTerminal {
+ public:
+  AmTerminal() {
+    pid_ = forkpty(&master_, nullptr, nullptr, nullptr);
+    if (pid_ == 0) {
+      execl(kProgramm.c_str(), kProgramm.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
   }
-  std::string text;
-  // Each answer is typed when the program waits for it, as a person would.
-  ASSERT_EQ(write(master, kDialog.data(), kDialog.size()), static_cast<ssize_t>(kDialog.size()));
-  lies_bis(master, text, kMenue, 1);
-  ASSERT_EQ(write(master, "zz\n", 3), 3);
-  lies_bis(master, text, kMenue, 2);
-  ASSERT_EQ(write(master, "b\n", 2), 2);
-  lies_bis(master, text, "\x01never", 1);  // to the end of the program's output
-  int status = 0;
-  waitpid(pid, &status, 0);
-  close(master);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  EXPECT_EQ(zaehle(text, kUeberschrift), 1) << text;
+  bool laeuft() const { return pid_ > 0; }
+  pid_t pid() const { return pid_; }
+  // Types `zeilen` and reads until the menu has been shown `menues` times in all.
+  void tippen(const std::string& zeilen, int menues) {
+    ASSERT_EQ(write(master_, zeilen.data(), zeilen.size()), static_cast<ssize_t>(zeilen.size()));
+    lies_bis(master_, text, kMenue, menues);
+  }
+  // Types b, reads to the end of the output and gives whether the program ended with status 0.
+  bool beenden() {
+    if (write(master_, "b\n", 2) != 2) return false;
+    lies_bis(master_, text, "\x01never", 1);
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    close(master_);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  }
+  std::string text;  // everything the program printed so far
+
+ private:
+  int master_ = -1;
+  pid_t pid_ = -1;
+};
+
+TEST(Terminal, ZeileZzZeigtEinmal) {
+  AmTerminal terminal;
+  ASSERT_TRUE(terminal.laeuft());
+  terminal.tippen(kDialog, 1);
+  terminal.tippen("zz\n", 2);
+  EXPECT_TRUE(terminal.beenden());
+  EXPECT_EQ(zaehle(terminal.text, kUeberschrift), 1) << terminal.text;
 }
 
 TEST(Terminal, ZeileZzAusPipeZeigtZweimal) {
@@ -109,34 +128,20 @@ Verbrauch verbrauch(pid_t pid) {
 TEST(Terminal, NachDemLernenRuhtDasProgramm) {
   // q = 29 on a 6 x 6 grid, 30 cycles: large enough that learning computes the error on a second
   // thread when the process may use two CPUs.
-  const std::string dialog = "29\n6\n1\n0.05\n30\n0\n";
-  int master = -1;
-  pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    execl(kProgramm.c_str(), kProgramm.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  std::string text;
-  ASSERT_EQ(write(master, dialog.data(), dialog.size()), static_cast<ssize_t>(dialog.size()));
-  lies_bis(master, text, kMenue, 1);
-  ASSERT_EQ(write(master, "l\n", 2), 2);
-  lies_bis(master, text, kMenue, 2);
-  ASSERT_NE(text.find("Abbruch des Lernalgorithmus"), std::string::npos) << text;
+  AmTerminal terminal;
+  ASSERT_TRUE(terminal.laeuft());
+  terminal.tippen("29\n6\n1\n0.05\n30\n0\n", 1);
+  terminal.tippen("l\n", 2);
+  ASSERT_NE(terminal.text.find("Abbruch des Lernalgorithmus"), std::string::npos) << terminal.text;
   // The menu now waits for a command: one thread, and no CPU time spent over a quarter of a second.
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  const Verbrauch vorher = verbrauch(pid);
+  const Verbrauch vorher = verbrauch(terminal.pid());
   std::this_thread::sleep_for(std::chrono::milliseconds(250));
-  const Verbrauch nachher = verbrauch(pid);
+  const Verbrauch nachher = verbrauch(terminal.pid());
   ASSERT_GE(vorher.ticks, 0);
   EXPECT_EQ(nachher.threads, 1);
   EXPECT_LE(nachher.ticks - vorher.ticks, 1) << "CPU ticks while the menu waits";
-  ASSERT_EQ(write(master, "b\n", 2), 2);
-  lies_bis(master, text, "\x01never", 1);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  close(master);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_TRUE(terminal.beenden());
 }
 
 }  // namespace
