@@ -8,7 +8,7 @@
 bool bild_lesen_aus(Eingabe& datei, const char* name, std::int16_t* pixel, std::int16_t rows,
                     std::int16_t cols) {
   std::int16_t spalten, zeilen;
-  if (!datei.lies_d(spalten)) {
+  if (datei.lies_ganz(spalten) != Antwort::gut) {
     std::printf("\nFehler! In der Bilddatei %s steht keine Spaltenzahl.\n", name);
     return false;
   }
@@ -16,7 +16,7 @@ bool bild_lesen_aus(Eingabe& datei, const char* name, std::int16_t* pixel, std::
     std::printf("\nFehler! Spalten in Datei %2d statt %2d \n", spalten, cols);
     return false;
   }
-  if (!datei.lies_d(zeilen)) {
+  if (datei.lies_ganz(zeilen) != Antwort::gut) {
     std::printf("\nFehler! In der Bilddatei %s steht keine Zeilenzahl.\n", name);
     return false;
   }

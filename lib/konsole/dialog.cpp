@@ -4,22 +4,55 @@
 
 #include "konsole/eingabe.h"
 
+namespace {
+
+constexpr const char* kKeineGanzeZahl = "\nFehler! Bitte eine ganze Zahl eingeben.\n";
+constexpr const char* kKeineZahl = "\nFehler! Bitte eine Zahl eingeben, mit Punkt statt Komma (z. B. 0.5).\n";
+
+Antwort lies(std::int16_t& wert) { return konsole().lies_ganz(wert); }
+Antwort lies(float& wert) { return konsole().lies_reell(wert); }
+const char* meldung(std::int16_t) { return kKeineGanzeZahl; }
+const char* meldung(float) { return kKeineZahl; }
+
+// Prints the prompt with `fragen` and reads the answer until it is a number of the kind of `wert`. A
+// refused word gets its message, the rest of its line is dropped and the prompt comes again; `wert`
+// keeps its value meanwhile. At end of input the program ends: nobody is left to answer, and nothing
+// half-typed may be learned, recalled or saved.
+template <class T, class Fragen>
+void erfragen(Fragen fragen, T& wert) {
+  for (;;) {
+    fragen();
+    switch (lies(wert)) {
+      case Antwort::gut:
+        return;
+      case Antwort::ende:
+        programm_beenden();
+      case Antwort::falsch:
+        std::fputs(meldung(T{}), stdout);
+        konsole().zeile_verwerfen();
+        break;
+    }
+  }
+}
+
+}  // namespace
+
 void frage_ganz(const char* frage, std::int16_t& wert) {
-  std::fputs(frage, stdout);
-  konsole().lies_d(wert);
+  erfragen([frage] { std::fputs(frage, stdout); }, wert);
 }
 
 void frage_reell(const char* frage, float& wert) {
-  std::fputs(frage, stdout);
-  konsole().lies_f(wert);
+  erfragen([frage] { std::fputs(frage, stdout); }, wert);
 }
 
 void frage_bereich(const char* frage, const char* name, std::int16_t& wert, int min, int max) {
   for (;;) {
-    std::int16_t alt = wert;
-    frage_ganz(frage, wert);
-    if (wert >= min && wert <= max) return;
-    wert = alt;
+    std::int16_t antwort = wert;
+    frage_ganz(frage, antwort);
+    if (antwort >= min && antwort <= max) {
+      wert = antwort;
+      return;
+    }
     std::printf("\nFehler! %s muss zwischen %d und %d liegen.\n", name, min, max);
     nach_ablehnung();
   }
@@ -32,31 +65,19 @@ void nach_ablehnung() {
 
 void vektor_lesen(const char* name, float* v, int anzahl) {
   std::printf("\n");
-  for (int i = 1; i <= anzahl; ++i) {
-    std::printf("%s[%1d] = ? ", name, i);
-    konsole().lies_f(v[i]);
-  }
+  for (int i = 1; i <= anzahl; ++i) erfragen([&] { std::printf("%s[%1d] = ? ", name, i); }, v[i]);
 }
 
 void vektor_lesen(const char* name, std::int16_t* v, int anzahl) {
   std::printf("\n");
-  for (int i = 1; i <= anzahl; ++i) {
-    std::printf("%s[%1d] = ? ", name, i);
-    konsole().lies_d(v[i]);
-  }
+  for (int i = 1; i <= anzahl; ++i) erfragen([&] { std::printf("%s[%1d] = ? ", name, i); }, v[i]);
 }
 
 void assoziationen_lesen(float (*x)[100], float (*y)[100], int n, int m, int t) {
   for (int mu = 1; mu <= t; ++mu) {
     std::printf("\n");
-    for (int i = 1; i <= n; ++i) {
-      std::printf("x[%1d][%3d] = ? ", i, mu);
-      konsole().lies_f(x[i][mu]);
-    }
+    for (int i = 1; i <= n; ++i) erfragen([&] { std::printf("x[%1d][%3d] = ? ", i, mu); }, x[i][mu]);
     std::printf("\n");
-    for (int j = 1; j <= m; ++j) {
-      std::printf("y[%1d][%3d] = ? ", j, mu);
-      konsole().lies_f(y[j][mu]);
-    }
+    for (int j = 1; j <= m; ++j) erfragen([&] { std::printf("y[%1d][%3d] = ? ", j, mu); }, y[j][mu]);
   }
 }

@@ -1,25 +1,28 @@
 // Dialog pieces the programs share: single questions, checked or not, and the vector and association
 // prompts.
+//
+// Every number is asked until the answer is one: a word that is no number of the kind asked for gets
+// "Fehler! Bitte eine ganze Zahl eingeben." or "Fehler! Bitte eine Zahl eingeben, mit Punkt statt Komma
+// (z. B. 0.5).", the rest of its line is dropped and the same prompt comes again, with the variable
+// unchanged. At end of input the program ends with status 0 at once, since nobody is left to answer.
 #pragma once
 
 #include <cstdint>
 
-// Prints the question and reads one answer, unchecked: "%d" into an integer, "%f" into a real. A failed
-// conversion keeps the previous value.
+// Prints the question and reads an integer, or a real.
 void frage_ganz(const char* frage, std::int16_t& wert);
 void frage_reell(const char* frage, float& wert);
 
-// Asks for a "%d" value until it lies in [min, max]. A value outside is refused with a message naming
-// the range, the rest of its line is dropped and the question is asked again. A failed conversion keeps
-// the previous value, which is then checked like a typed one. At end of input the program ends with
-// status 0, since nobody is left to answer.
+// Asks for an integer until it lies in [min, max]. A value outside is refused with a message naming the
+// range, the rest of its line is dropped and the question is asked again; `wert` keeps its value.
 void frage_bereich(const char* frage, const char* name, std::int16_t& wert, int min, int max);
 
 // After a refused answer: ends the program with status 0 at end of input, since nobody is left to
 // answer; otherwise drops the rest of the typed line, so that the question can be asked again.
 void nach_ablehnung();
 
-// Prints "\n", then asks "NAME[i] = ? " for i = 1..anzahl and reads v[i].
+// Prints "\n", then asks "NAME[i] = ? " for i = 1..anzahl and reads v[i]; a refused answer asks the
+// same element again.
 void vektor_lesen(const char* name, float* v, int anzahl);
 void vektor_lesen(const char* name, std::int16_t* v, int anzahl);
 

@@ -61,51 +61,64 @@ void Eingabe::leerraum_ueberspringen() {
   while (ist_leerraum(vorschau(0))) ++pos_;
 }
 
-const std::string& Eingabe::wort_vorschau() {
+bool Eingabe::wort_nehmen(bool& ganz) {
+  leerraum_ueberspringen();
   wort_.clear();
-  for (std::size_t k = 0;; ++k) {
-    int c = vorschau(k);
-    if (c < 0 || ist_leerraum(c)) break;
-    wort_.push_back(static_cast<char>(c));
+  ganz = true;
+  if (vorschau(0) < 0) return false;
+  for (int c = vorschau(0); c >= 0 && !ist_leerraum(c); c = vorschau(0)) {
+    ++pos_;
+    if (wort_.size() < kLaengstesWort) {
+      wort_.push_back(static_cast<char>(c));
+    } else {
+      ganz = false;
+    }
   }
-  return wort_;
-}
-
-bool Eingabe::lies_d(std::int16_t& ziel) {
-  leerraum_ueberspringen();
-  const std::string& wort = wort_vorschau();
-  if (wort.empty()) return false;
-  char* ende = nullptr;
-  errno = 0;
-  long wert = std::strtol(wort.c_str(), &ende, 10);
-  std::size_t laenge = static_cast<std::size_t>(ende - wort.c_str());
-  if (laenge == 0) return false;
-  pos_ += laenge;
-  // The low 16 bits, as a 16-bit "%d" target keeps them (out-of-range values saturate in strtol first).
-  ziel = static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<unsigned long>(wert)));
   return true;
 }
 
-bool Eingabe::lies_f(float& ziel) {
-  leerraum_ueberspringen();
-  const std::string& wort = wort_vorschau();
-  if (wort.empty()) return false;
+Antwort Eingabe::lies_ganz(std::int16_t& ziel) {
+  bool ganz;
+  if (!wort_nehmen(ganz)) return Antwort::ende;
+  if (!ganz) return Antwort::falsch;
+  std::size_t k = wort_[0] == '+' || wort_[0] == '-' ? 1 : 0;
+  if (k == wort_.size()) return Antwort::falsch;
+  long wert = 0;
+  for (; k < wort_.size(); ++k) {
+    if (wort_[k] < '0' || wort_[k] > '9') return Antwort::falsch;
+    wert = wert * 10 + (wort_[k] - '0');
+    if (wert > 32768) return Antwort::falsch;  // beyond every 16-bit value, whatever the sign
+  }
+  if (wort_[0] == '-') wert = -wert;
+  if (wert > 32767) return Antwort::falsch;
+  ziel = static_cast<std::int16_t>(wert);
+  return Antwort::gut;
+}
+
+Antwort Eingabe::lies_reell(float& ziel) {
+  bool ganz;
+  if (!wort_nehmen(ganz)) return Antwort::ende;
+  if (!ganz) return Antwort::falsch;
   char* ende = nullptr;
-  float wert = std::strtof(wort.c_str(), &ende);
-  std::size_t laenge = static_cast<std::size_t>(ende - wort.c_str());
-  if (laenge == 0) return false;
-  pos_ += laenge;
+  const float wert = std::strtof(wort_.c_str(), &ende);
+  if (ende != wort_.c_str() + wort_.size()) return Antwort::falsch;
   ziel = wert;
-  return true;
+  return Antwort::gut;
 }
 
 bool Eingabe::lies_s(std::string& ziel) {
-  leerraum_ueberspringen();
-  const std::string& wort = wort_vorschau();
-  if (wort.empty()) return false;
-  pos_ += wort.size();
-  ziel = wort;
+  bool ganz;
+  if (!wort_nehmen(ganz)) return false;
+  ziel = wort_;
   return true;
+}
+
+void Eingabe::wortanfang_verwerfen(const char* rest) {
+  std::size_t k = 0;
+  for (int c = vorschau(0); c >= 0 && !ist_leerraum(c); c = vorschau(++k)) {
+    if (rest[k] == '\0' || c != static_cast<unsigned char>(rest[k])) return;
+  }
+  pos_ += k;
 }
 
 bool Eingabe::lies_c(char& ziel) {
@@ -139,7 +152,8 @@ Eingabe& konsole() {
 
 bool dateiname_lesen(std::string& name) {
   std::string wort;
-  if (!konsole().lies_s(wort)) return false;
+  // At end of input nobody is left to answer: nothing is saved or loaded.
+  if (!konsole().lies_s(wort)) programm_beenden();
   if (wort.size() > 19) {
     std::printf("\nFehler! Der Dateiname %s ist laenger als 19 Zeichen.\n", wort.c_str());
     return false;

@@ -1,31 +1,47 @@
-// Console and text-file input with the conversions every program uses.
+// Console and text-file input with the reads every program uses.
 //
-// Each answer is read by one conversion of its own, as the C conversions "%d", "%f", "%s" and "%c" do:
-// "%d", "%f" and "%s" skip white space (line ends included), "%c" skips nothing. A conversion that
-// fails stores nothing and leaves the offending characters unread, so the next conversion meets them
-// again. End of input is sticky: once the source is exhausted every later read fails too.
+// An answer is a word: the characters up to the next white space, after skipping the white space
+// (line ends included) before it. A number is taken only when the whole word is one; any other word is
+// consumed and refused, and the target keeps its value. A character read skips nothing. End of input
+// is sticky: once the source is exhausted every later read meets it too. Work and memory stay bounded
+// whatever the input: a word is stored up to kLaengstesWort characters, and every character is looked
+// at a bounded number of times.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
+// What a read found.
+enum class Antwort {
+  gut,     // a word of the kind asked for, now stored
+  falsch,  // a word of another kind, consumed; the target is unchanged
+  ende,    // end of input; the target is unchanged
+};
+
 class Eingabe {
  public:
+  // Longer than any number can be written; a longer word is refused without being stored whole.
+  static constexpr std::size_t kLaengstesWort = 4096;
+
   // Reads from an open file descriptor that stays owned by the caller. A text file has its carriage
   // returns removed wherever they stand and ends at a Ctrl-Z character, as text-mode reading does.
   Eingabe(int fd, bool textdatei);
   Eingabe(const Eingabe&) = delete;
   Eingabe& operator=(const Eingabe&) = delete;
 
-  // "%d": a decimal integer as strtol reads it, wrapped to its low 16 bits.
-  bool lies_d(std::int16_t& ziel);
-  // "%f": a real as strtof reads it (correctly rounded; inf, nan and hexadecimal forms included).
-  bool lies_f(float& ziel);
-  // "%s": one word ending at white space.
+  // An integer: an optional sign and decimal digits, with a value in -32768..32767.
+  Antwort lies_ganz(std::int16_t& ziel);
+  // A real: a word that strtof reads whole (correctly rounded; inf, nan and hexadecimal forms included).
+  Antwort lies_reell(float& ziel);
+  // One word, whatever it holds; of a word longer than kLaengstesWort its start. False at end of input.
   bool lies_s(std::string& ziel);
-  // "%c": the next character, whatever it is.
+  // The next character, whatever it is; false at end of input.
   bool lies_c(char& ziel);
+
+  // When the characters from the read position up to the next white space are all the start of
+  // `rest`, drops them; otherwise drops nothing. Reads no further than the length of `rest`.
+  void wortanfang_verwerfen(const char* rest);
 
   // Drops everything up to and including the next line end.
   void zeile_verwerfen();
@@ -39,8 +55,9 @@ class Eingabe {
   int vorschau(std::size_t k);
   void nachladen();
   void leerraum_ueberspringen();
-  // The characters from the read position up to the next white space, without consuming them.
-  const std::string& wort_vorschau();
+  // Skips white space, then consumes the word up to the next white space into wort_, at most
+  // kLaengstesWort characters of it. False at end of input; `ganz` tells whether all of it was stored.
+  bool wort_nehmen(bool& ganz);
 
   int fd_;
   bool textdatei_;
@@ -55,7 +72,8 @@ class Eingabe {
 Eingabe& konsole();
 
 // Reads a file name at the console ("%s"). A name longer than 19 characters is refused with a message,
-// never shortened, since a shortened name would be another file. False when there is no usable name.
+// never shortened, since a shortened name would be another file. False when there is no usable name;
+// at end of input the program ends with status 0.
 bool dateiname_lesen(std::string& name);
 
 // Whether a typed file name may be used. Always, except in fuzzing builds, which keep every file in the

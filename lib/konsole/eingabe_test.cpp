@@ -1,4 +1,4 @@
-// The conversions of typed answers: what a conversion stores, and what it leaves unread.
+// The reads of typed answers and file values: what a read takes, what it refuses, and what it leaves.
 #include "konsole/eingabe.h"
 
 #include <gtest/gtest.h>
@@ -10,101 +10,174 @@
 
 namespace {
 
-// One conversion over one input: whether it reads, the value afterwards, and what is left unread.
+// One read over one input: what it found, the value afterwards, and what is left unread.
 template <typename T>
-struct Umwandlung {
+struct Lesefall {
   const char* eingabe;
-  bool gelesen;
+  Antwort antwort;
   T wert;  // the start value where nothing is stored
   const char* rest;
 };
 
-// Runs every case through the conversion `lies` on a fresh source, the target holding `vorher`.
+// Runs every case through the read `lies` on a fresh source, the target holding `vorher`.
 template <typename T, std::size_t N>
-void pruefen(bool (Eingabe::*lies)(T&), T vorher, const Umwandlung<T> (&faelle)[N]) {
-  for (const Umwandlung<T>& fall : faelle) {
+void pruefen(Antwort (Eingabe::*lies)(T&), T vorher, const Lesefall<T> (&faelle)[N]) {
+  for (const Lesefall<T>& fall : faelle) {
     SCOPED_TRACE(testing::PrintToString(std::string(fall.eingabe)));
     Quelle quelle(fall.eingabe);
     T wert = vorher;
-    EXPECT_EQ(((*quelle).*lies)(wert), fall.gelesen);
+    EXPECT_EQ(((*quelle).*lies)(wert), fall.antwort);
     EXPECT_EQ(wert, fall.wert);
     EXPECT_EQ(quelle.rest(), fall.rest);
   }
 }
 
-TEST(Konsole, GanzzahlWieStrtolAufSechzehnBitGekuerzt) {
-  const Umwandlung<std::int16_t> faelle[] = {
-      {"42\n", true, 42, "\n"},
-      {"  \n\t -17 rest", true, -17, " rest"},
-      {"+5", true, 5, ""},
-      {"12abc", true, 12, "abc"},
-      {"2.5", true, 2, ".5"},
-      {"0x10", true, 0, "x10"},
-      {"32767", true, 32767, ""},
-      {"32768", true, -32768, ""},
-      {"70000", true, 4464, ""},
-      {"-32769", true, 32767, ""},
-      {"65538", true, 2, ""},
-      // strtol saturates at the largest long first, whose low 16 bits are all ones.
-      {"99999999999999999999", true, -1, ""},
-      {"-99999999999999999999", true, 0, ""},
-      {"abc", false, 7, "abc"},
-      {"+x", false, 7, "+x"},
-      {"-", false, 7, "-"},
-      {"", false, 7, ""},
-      {"   \n", false, 7, ""},
+constexpr Antwort gut = Antwort::gut, falsch = Antwort::falsch, ende = Antwort::ende;
+
+TEST(Konsole, GanzeZahlNurAlsGanzesWortImSechzehnBitBereich) {
+  const Lesefall<std::int16_t> faelle[] = {
+      {"42\n", gut, 42, "\n"},
+      {"  \n\t -17 rest", gut, -17, " rest"},
+      {"+5", gut, 5, ""},
+      {"-0", gut, 0, ""},
+      {"007", gut, 7, ""},
+      {"32767", gut, 32767, ""},
+      {"-32768", gut, -32768, ""},
+      {"5\r\n", gut, 5, "\r\n"},
+      // Words that are no integer are consumed whole and refused; the value stays.
+      {"12abc x", falsch, 7, " x"},
+      {"5.0", falsch, 7, ""},
+      {"2.5", falsch, 7, ""},
+      {"1e3", falsch, 7, ""},
+      {"0x10", falsch, 7, ""},
+      {"0,5", falsch, 7, ""},
+      {"zwei\n3", falsch, 7, "\n3"},
+      {"32768", falsch, 7, ""},
+      {"-32769", falsch, 7, ""},
+      {"65541", falsch, 7, ""},
+      {"99999999999999999999", falsch, 7, ""},
+      {"+", falsch, 7, ""},
+      {"-", falsch, 7, ""},
+      {"+-5", falsch, 7, ""},
+      {"5-", falsch, 7, ""},
+      {"", ende, 7, ""},
+      {"   \n", ende, 7, ""},
   };
-  pruefen<std::int16_t>(&Eingabe::lies_d, 7, faelle);
+  pruefen<std::int16_t>(&Eingabe::lies_ganz, 7, faelle);
 }
 
-TEST(Konsole, ReellWieStrtof) {
-  const Umwandlung<float> faelle[] = {
-      {"0.1\n", true, 0.1f, "\n"},   {" -2.5e-3 x", true, -2.5e-3f, " x"},
-      {"1e3x", true, 1000.0f, "x"},  {"1e", true, 1.0f, "e"},
-      {"7.", true, 7.0f, ""},        {".5", true, 0.5f, ""},
-      {"0x1p-2", true, 0.25f, ""},   {"3.4e39", true, INFINITY, ""},
-      {"-inf", true, -INFINITY, ""}, {"1e-50", true, 0.0f, ""},
-      {"abc", false, 9.0f, "abc"},   {"-", false, 9.0f, "-"},
-      {"", false, 9.0f, ""},
+TEST(Konsole, ReelleZahlNurWennStrtofDasGanzeWortLiest) {
+  const Lesefall<float> faelle[] = {
+      {"0.1\n", gut, 0.1f, "\n"},    {" -2.5e-3 x", gut, -2.5e-3f, " x"},
+      {"7.", gut, 7.0f, ""},         {".5", gut, 0.5f, ""},
+      {"5", gut, 5.0f, ""},          {"0x1p-2", gut, 0.25f, ""},
+      {"3.4e39", gut, INFINITY, ""}, {"-inf", gut, -INFINITY, ""},
+      {"1e-50", gut, 0.0f, ""},      {"0,5 0,5", falsch, 9.0f, " 0,5"},
+      {"1e3x", falsch, 9.0f, ""},    {"1e", falsch, 9.0f, ""},
+      {"12abc", falsch, 9.0f, ""},   {"abc", falsch, 9.0f, ""},
+      {"-", falsch, 9.0f, ""},       {"+", falsch, 9.0f, ""},
+      {"", ende, 9.0f, ""},
   };
-  pruefen<float>(&Eingabe::lies_f, 9.0f, faelle);
+  pruefen<float>(&Eingabe::lies_reell, 9.0f, faelle);
   // NaN equals nothing, so it has its own check.
   Quelle nan("nan");
   float wert = 0;
-  EXPECT_TRUE(nan->lies_f(wert));
+  EXPECT_EQ(nan->lies_reell(wert), gut);
   EXPECT_TRUE(std::isnan(wert));
 }
 
-TEST(Konsole, WortEndetAnLeerraum) {
-  const Umwandlung<std::string> faelle[] = {
-      {"  \n gew.txt  rest\n", true, "gew.txt", "  rest\n"},
-      {" \n ", false, "alt", ""},
+TEST(Konsole, UeberlangesWortWirdOhneSpeichernAbgelehnt) {
+  // A word longer than any number: refused whole, at any length, and in time proportional to it.
+  const std::string ziffern(Eingabe::kLaengstesWort + 1, '1');
+  const std::string nullen(1 << 20, '\0');
+  const std::string buchstaben(100000, 'x');
+  for (const std::string& wort : {ziffern, nullen, buchstaben}) {
+    Quelle quelle(wort + " 5\n");
+    std::int16_t ganz = 7;
+    float reell = 9;
+    EXPECT_EQ(quelle->lies_ganz(ganz), falsch);
+    EXPECT_EQ(ganz, 7);
+    EXPECT_EQ(quelle->lies_ganz(ganz), gut);
+    EXPECT_EQ(ganz, 5);
+    Quelle noch_einmal(wort + "\n");
+    EXPECT_EQ(noch_einmal->lies_reell(reell), falsch);
+    EXPECT_EQ(reell, 9);
+    EXPECT_EQ(noch_einmal.rest(), "\n");
+  }
+  // A word of exactly the longest length is still read.
+  Quelle genau(std::string(Eingabe::kLaengstesWort - 1, '0') + "3");
+  std::int16_t wert = 0;
+  EXPECT_EQ(genau->lies_ganz(wert), gut);
+  EXPECT_EQ(wert, 3);
+}
+
+TEST(Konsole, WortanfangEinesMenuewortsWirdVerworfen) {
+  const struct {
+    const char* eingabe;
+    const char* rest;
+  } faelle[] = {
+      {"peichern\n", "\n"},
+      {"pei\n", "\n"},
+      {"peichern w.txt", " w.txt"},
+      {"\n", "\n"},
+      {" w.txt", " w.txt"},
+      {"px\n", "px\n"},
+      {"peichernx", "peichernx"},
+      {"peicherns", "peicherns"},
+      {"", ""},
   };
-  pruefen<std::string>(&Eingabe::lies_s, "alt", faelle);
+  for (const auto& fall : faelle) {
+    Quelle quelle(fall.eingabe);
+    quelle->wortanfang_verwerfen("peichern");
+    EXPECT_EQ(quelle.rest(), fall.rest) << testing::PrintToString(std::string(fall.eingabe));
+  }
+}
+
+TEST(Konsole, WortEndetAnLeerraum) {
+  Quelle quelle("  \n gew.txt  rest\n");
+  std::string wort = "alt";
+  EXPECT_TRUE(quelle->lies_s(wort));
+  EXPECT_EQ(wort, "gew.txt");
+  EXPECT_EQ(quelle.rest(), "  rest\n");
+  Quelle leer(" \n ");
+  EXPECT_FALSE(leer->lies_s(wort));
+  EXPECT_EQ(wort, "gew.txt");
 }
 
 TEST(Konsole, ZeichenUeberspringtNichts) {
-  const Umwandlung<char> faelle[] = {
+  const struct {
+    const char* eingabe;
+    bool gelesen;
+    char zeichen;
+    const char* rest;
+  } faelle[] = {
       {"\n x", true, '\n', " x"},
       {" x", true, ' ', "x"},
       {"x", true, 'x', ""},
       {"", false, 'v', ""},
   };
-  pruefen<char>(&Eingabe::lies_c, 'v', faelle);
+  for (const auto& fall : faelle) {
+    Quelle quelle(fall.eingabe);
+    char c = 'v';
+    EXPECT_EQ(quelle->lies_c(c), fall.gelesen);
+    EXPECT_EQ(c, fall.zeichen);
+    EXPECT_EQ(quelle.rest(), fall.rest);
+  }
 }
 
-TEST(Konsole, FehlgeschlageneUmwandlungLaesstFolgendeScheitern) {
-  // Letters where numbers are expected: every conversion meets them and keeps its value.
-  Quelle quelle("abc 5\n");
+TEST(Konsole, AbgelehntesWortIstVerbraucht) {
+  // After a refused word the next read meets the next word, not the same one again.
+  Quelle quelle("abc 5 x 2.5\n");
   std::int16_t a = 1, b = 2;
   float c = 3;
-  EXPECT_FALSE(quelle->lies_d(a));
-  EXPECT_FALSE(quelle->lies_f(c));
-  EXPECT_FALSE(quelle->lies_d(b));
+  EXPECT_EQ(quelle->lies_ganz(a), falsch);
+  EXPECT_EQ(quelle->lies_ganz(b), gut);
+  EXPECT_EQ(quelle->lies_reell(c), falsch);
+  EXPECT_EQ(quelle->lies_reell(c), gut);
   EXPECT_EQ(a, 1);
-  EXPECT_EQ(b, 2);
-  EXPECT_EQ(c, 3);
-  quelle->zeile_verwerfen();
+  EXPECT_EQ(b, 5);
+  EXPECT_EQ(c, 2.5f);
+  EXPECT_EQ(quelle->lies_ganz(a), ende);
   EXPECT_TRUE(quelle->ist_zu_ende());
 }
 
@@ -146,17 +219,17 @@ TEST(Konsole, TextdateiOhneWagenruecklaufUndEndeBeiStrgZ) {
   // Ctrl-Z ends the text for the conversions too.
   Quelle strg_z(mit_strg_z, true);
   std::int16_t a = 0, b = 0;
-  EXPECT_TRUE(strg_z->lies_d(a));
-  EXPECT_FALSE(strg_z->lies_d(b));
+  EXPECT_EQ(strg_z->lies_ganz(a), gut);
+  EXPECT_EQ(strg_z->lies_ganz(b), ende);
   EXPECT_EQ(a, 1);
   EXPECT_EQ(b, 0);
 }
 
 TEST(Konsole, LangesWortUeberBlockgrenzen) {
-  std::string lang(10000, '1');
-  Quelle quelle(lang + ".5 x");
+  std::string lang(4000, '1');
+  Quelle quelle(std::string(8000, ' ') + lang + ".5 x");
   float wert = 0;
-  EXPECT_TRUE(quelle->lies_f(wert));
+  EXPECT_EQ(quelle->lies_reell(wert), gut);
   EXPECT_EQ(wert, std::strtof((lang + ".5").c_str(), nullptr));
   EXPECT_EQ(quelle.rest(), " x");
 }
@@ -168,10 +241,10 @@ TEST(Konsole, LangerTextBisZumEnde) {
   Quelle quelle(text);
   std::int16_t wert = 0;
   for (int k = 0; k < 30000; ++k) {
-    ASSERT_TRUE(quelle->lies_d(wert)) << k;
+    ASSERT_EQ(quelle->lies_ganz(wert), gut) << k;
     ASSERT_EQ(wert, k);
   }
-  EXPECT_FALSE(quelle->lies_d(wert));
+  EXPECT_EQ(quelle->lies_ganz(wert), ende);
   EXPECT_TRUE(quelle->ist_zu_ende());
 }
 

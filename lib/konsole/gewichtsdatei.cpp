@@ -13,8 +13,9 @@
 
 namespace {
 
-bool lies_wert(Eingabe& quelle, float& wert) { return quelle.lies_f(wert); }
-bool lies_wert(Eingabe& quelle, std::int16_t& wert) { return quelle.lies_d(wert); }
+// A value of the file: the whole word must be a number of its kind, as at the console.
+bool lies_wert(Eingabe& quelle, float& wert) { return quelle.lies_reell(wert) == Antwort::gut; }
+bool lies_wert(Eingabe& quelle, std::int16_t& wert) { return quelle.lies_ganz(wert) == Antwort::gut; }
 
 // Appends one printf-formatted line; "%f" of a large float can be long, so the length is asked first.
 void anhaengen(std::string& text, const char* format, auto wert) {
@@ -73,7 +74,7 @@ Ladebefund gewichte_lesen(Eingabe& quelle, std::span<const Dimension> dimensione
   Ladebefund befund;
   for (std::size_t k = 0; k < dimensionen.size(); ++k) {
     std::int16_t dateiwert;
-    if (!quelle.lies_d(dateiwert)) {
+    if (quelle.lies_ganz(dateiwert) != Antwort::gut) {
       befund.fehler = Ladefehler::unvollstaendig;
       return befund;
     }

@@ -4,18 +4,64 @@
 
 #include "konsole/eingabe.h"
 
-int menue(void (*veraendern)(), const char* menuetext, std::span<const Befehl> befehle) {
+namespace {
+
+constexpr Befehl kHilfe = {'h', "hilfe", "zeigt diese Hilfe", nullptr};
+constexpr Befehl kBeenden = {'b', "beenden", "beendet das Programm", nullptr};
+
+void hilfe_zeigen(std::span<const Befehl> befehle, void (*parameter_zeigen)()) {
+  std::printf("\nHilfe: Jeder Befehl ist der Anfangsbuchstabe eines Menueworts, danach Enter.\n");
+  for (const Befehl& b : befehle) std::printf("  %c  %-11s %s\n", b.buchstabe, b.wort, b.hilfe);
+  for (const Befehl* b : {&kHilfe, &kBeenden})
+    std::printf("  %c  %-11s %s\n", b->buchstabe, b->wort, b->hilfe);
+  std::printf(
+      "Ein ganzes Menuewort (etwa speichern) gilt wie sein Anfangsbuchstabe. Was nach einem Leerzeichen\n"
+      "folgt, beantwortet die Fragen des Befehls, etwa a 0.5 0.25. Zahlen mit Punkt statt Komma (0.5),\n"
+      "ganze Zahlen ohne Punkt.\n");
+  std::printf("\nEingestellt sind: ");
+  parameter_zeigen();
+  std::printf("\n");
+}
+
+void unbekannt(std::span<const Befehl> befehle) {
+  std::printf("\nUnbekannter Befehl. Moegliche Befehle:");
+  for (const Befehl& b : befehle) std::printf(" %c", b.buchstabe);
+  std::printf(" %c, %c fuer Hilfe.\n", kBeenden.buchstabe, kHilfe.buchstabe);
+}
+
+// Blanks and line ends at the menu are no commands: the menu simply comes again.
+bool still(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+}  // namespace
+
+int menue(void (*veraendern)(), const char* menuetext, std::span<const Befehl> befehle,
+          void (*parameter_zeigen)()) {
   veraendern();
-  char befehl = '\0';
-  do {
+  for (;;) {
     std::fputs(menuetext, stdout);
     konsole().anstehendes_verwerfen();
+    char befehl = '\0';
     // Nobody is left to type a command: end as `b` would.
     if (!konsole().lies_c(befehl)) break;
+    const Befehl* gefunden = nullptr;
     for (const Befehl& b : befehle) {
-      if (b.buchstabe == befehl) b.operation();
+      if (b.buchstabe == befehl) gefunden = &b;
     }
-  } while (befehl != 'b');
+    for (const Befehl* b : {&kHilfe, &kBeenden}) {
+      if (b->buchstabe == befehl) gefunden = b;
+    }
+    if (gefunden == nullptr) {
+      if (!still(befehl)) unbekannt(befehle);
+      continue;
+    }
+    konsole().wortanfang_verwerfen(gefunden->wort + 1);
+    if (gefunden == &kBeenden) break;
+    if (gefunden == &kHilfe) {
+      hilfe_zeigen(befehle, parameter_zeigen);
+    } else {
+      gefunden->operation();
+    }
+  }
   std::fflush(stdout);
   return 0;
 }

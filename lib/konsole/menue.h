@@ -3,8 +3,11 @@
 
 #include <span>
 
+// A command of the menu: its letter, its menu word, and one line on what it does for the help.
 struct Befehl {
   char buchstabe;
+  const char* wort;
+  const char* hilfe;
   void (*operation)();
 };
 
@@ -13,6 +16,11 @@ inline constexpr const char* kMenueVoll =
 inline constexpr const char* kMenueKurz = "\nlernen ausfuehren veraendern beenden:\n";
 
 // Runs `veraendern` once, then prints the menu, drops what is left of the typed line when reading from
-// a terminal, reads one character and runs the operation of its letter. `b` or end of input ends the
-// loop. Gives the program's exit status, always 0.
-int menue(void (*veraendern)(), const char* menuetext, std::span<const Befehl> befehle);
+// a terminal, reads one character and runs the operation of its letter. A letter followed at once by
+// the start of the rest of its menu word ("speichern", "spei") counts as the letter alone. Besides the
+// program's letters the shell knows `h`, a help with every command and, from `parameter_zeigen`, the
+// parameters in effect, and `b`, which ends the loop, as the end of input does. Any other character
+// but a blank, a tab or a line end gets a message with the possible letters. Gives the program's exit
+// status, always 0.
+int menue(void (*veraendern)(), const char* menuetext, std::span<const Befehl> befehle,
+          void (*parameter_zeigen)());

@@ -52,10 +52,18 @@ void zeigen() {
 void speichern() { bam_speichern(bam, kNMeldung); }
 void einlesen() { bam_einlesen(bam, kNMeldung); }
 
+// The parameters in effect, for the help.
+void parameter_zeigen() { std::printf("  n = %d, m = %d\n", bam.n, bam.m); }
+
 constexpr Befehl befehle[] = {
-    {'l', lernen}, {'a', ausfuehren}, {'z', zeigen}, {'v', veraendern}, {'s', speichern}, {'e', einlesen},
+    {'l', "lernen", "liest ein Paar x, y und speichert es (Hebb-Regel)", lernen},
+    {'a', "ausfuehren", "ruft zu einer Eingabe x die Ausgabe y ab", ausfuehren},
+    {'z', "zeigen", "zeigt die Gewichte", zeigen},
+    {'v', "veraendern", "fragt n und m neu ab und setzt die Gewichte auf 0", veraendern},
+    {'s', "speichern", "speichert die Gewichte in einer Datei", speichern},
+    {'e', "einlesen", "liest die Gewichte aus einer Datei", einlesen},
 };
 
 }  // namespace
 
-int main() { return menue(veraendern, kMenueVoll, befehle); }
+int main() { return menue(veraendern, kMenueVoll, befehle, parameter_zeigen); }

@@ -58,10 +58,21 @@ void zeigen() {
 void speichern() { bam_speichern(bam, kNMeldung); }
 void einlesen() { bam_einlesen(bam, kNMeldung); }
 
+// The parameters in effect, for the help.
+void parameter_zeigen() {
+  std::printf("  Eingabebild %d Zeilen, %d Spalten (n = %d)\n", zeilen_ein, spalten_ein, bam.n);
+  std::printf("  Ausgabebild %d Zeilen, %d Spalten (m = %d)\n", zeilen_aus, spalten_aus, bam.m);
+}
+
 constexpr Befehl befehle[] = {
-    {'l', lernen}, {'a', ausfuehren}, {'z', zeigen}, {'v', veraendern}, {'s', speichern}, {'e', einlesen},
+    {'l', "lernen", "liest ein Bildpaar und speichert es (Hebb-Regel)", lernen},
+    {'a', "ausfuehren", "ruft zu einem Eingabebild das Ausgabebild ab", ausfuehren},
+    {'z', "zeigen", "zeigt die Gewichte", zeigen},
+    {'v', "veraendern", "fragt die Bildgroessen neu ab und setzt die Gewichte auf 0", veraendern},
+    {'s', "speichern", "speichert die Gewichte in einer Datei", speichern},
+    {'e', "einlesen", "liest die Gewichte aus einer Datei", einlesen},
 };
 
 }  // namespace
 
-int main() { return menue(veraendern, kMenueVoll, befehle); }
+int main() { return menue(veraendern, kMenueVoll, befehle, parameter_zeigen); }

@@ -48,8 +48,17 @@ void ausfuehren() {
   }
 }
 
-constexpr Befehl befehle[] = {{'l', lernen}, {'a', ausfuehren}, {'v', veraendern}};
+// The parameters in effect, for the help.
+void parameter_zeigen() {
+  std::printf("  Bild %d Zeilen, %d Spalten (n = %d)\n", zeilen, spalten, gedaechtnis.n);
+}
+
+constexpr Befehl befehle[] = {
+    {'l', "lernen", "liest ein Bild und lernt es", lernen},
+    {'a', "ausfuehren", "stellt aus einem Bild das gelernte wieder her", ausfuehren},
+    {'v', "veraendern", "fragt die Bildgroesse neu ab und setzt die Gewichte auf 0", veraendern},
+};
 
 }  // namespace
 
-int main() { return menue(veraendern, kMenueKurz, befehle); }
+int main() { return menue(veraendern, kMenueKurz, befehle, parameter_zeigen); }

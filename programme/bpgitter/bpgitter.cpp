@@ -5,6 +5,7 @@
 #include "backprop/bedienung.h"
 #include "backprop/gitter.h"
 #include "konsole/dialog.h"
+#include "konsole/druckwert.h"
 #include "konsole/menue.h"
 
 namespace {
@@ -50,10 +51,22 @@ void zeigen() { netz_zeigen(netz); }
 void speichern() { netz_speichern(netz); }
 void einlesen() { netz_einlesen(netz); }
 
+// The parameters in effect, for the help.
+void parameter_zeigen() {
+  std::printf("  n = %d, m = %d, q = %d, Pxy = %d\n", netz.n, netz.m, netz.q, Pxy);
+  std::printf("  beta = %f, lambda = %f, s_max = %d, epsilon = %f\n", druckwert(netz.beta),
+              druckwert(netz.lambda), netz.s_max, druckwert(netz.epsilon));
+}
+
 constexpr Befehl befehle[] = {
-    {'l', lernen}, {'a', ausfuehren}, {'z', zeigen}, {'v', veraendern}, {'s', speichern}, {'e', einlesen},
+    {'l', "lernen", "lernt aus den Pxy*Pxy Gitterpunkten der Zielfunktion", lernen},
+    {'a', "ausfuehren", "berechnet die Ausgabe fuer eine Eingabe x[1], x[2]", ausfuehren},
+    {'z', "zeigen", "zeigt alle Gewichte und Schwellwerte", zeigen},
+    {'v', "veraendern", "fragt die Parameter neu ab und setzt die Gewichte auf 0", veraendern},
+    {'s', "speichern", "speichert die Gewichte und Schwellwerte in einer Datei", speichern},
+    {'e', "einlesen", "liest die Gewichte und Schwellwerte aus einer Datei", einlesen},
 };
 
 }  // namespace
 
-int main() { return menue(veraendern, kMenueVoll, befehle); }
+int main() { return menue(veraendern, kMenueVoll, befehle, parameter_zeigen); }

@@ -109,10 +109,20 @@ void einlesen() {
   schicht_einlesen(schicht);
 }
 
+// The parameters in effect, for the help.
+void parameter_zeigen() {
+  std::printf("  n = %d, m = %d, t = %d, s_max = %d\n", schicht.n, schicht.m, t, s_max);
+}
+
 constexpr Befehl befehle[] = {
-    {'l', lernen}, {'a', ausfuehren}, {'z', zeigen}, {'v', veraendern}, {'s', speichern}, {'e', einlesen},
+    {'l', "lernen", "liest die t Assoziationen und lernt sie nach der Perzeptronregel", lernen},
+    {'a', "ausfuehren", "berechnet die Ausgaben fuer eine Eingabe x", ausfuehren},
+    {'z', "zeigen", "zeigt alle Gewichte und Schwellwerte", zeigen},
+    {'v', "veraendern", "fragt die Parameter neu ab und setzt die Gewichte auf 0", veraendern},
+    {'s', "speichern", "speichert die Gewichte und Schwellwerte in einer Datei", speichern},
+    {'e', "einlesen", "liest die Gewichte und Schwellwerte aus einer Datei", einlesen},
 };
 
 }  // namespace
 
-int main() { return menue(veraendern, kMenueVoll, befehle); }
+int main() { return menue(veraendern, kMenueVoll, befehle, parameter_zeigen); }

@@ -46,10 +46,18 @@ void zeigen() { schicht_zeigen(schicht); }
 void speichern() { schicht_speichern(schicht); }
 void einlesen() { schicht_einlesen(schicht); }
 
+// The parameters in effect, for the help.
+void parameter_zeigen() { std::printf("  n = %d, m = %d\n", schicht.n, schicht.m); }
+
 constexpr Befehl befehle[] = {
-    {'l', lernen}, {'a', ausfuehren}, {'z', zeigen}, {'v', veraendern}, {'s', speichern}, {'e', einlesen},
+    {'l', "lernen", "liest ein Paar x, y und korrigiert die Gewichte einmal", lernen},
+    {'a', "ausfuehren", "berechnet die Ausgaben fuer eine Eingabe x", ausfuehren},
+    {'z', "zeigen", "zeigt alle Gewichte und Schwellwerte", zeigen},
+    {'v', "veraendern", "fragt n und m neu ab und setzt die Gewichte auf 0", veraendern},
+    {'s', "speichern", "speichert die Gewichte und Schwellwerte in einer Datei", speichern},
+    {'e', "einlesen", "liest die Gewichte und Schwellwerte aus einer Datei", einlesen},
 };
 
 }  // namespace
 
-int main() { return menue(veraendern, kMenueVoll, befehle); }
+int main() { return menue(veraendern, kMenueVoll, befehle, parameter_zeigen); }

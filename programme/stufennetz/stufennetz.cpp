@@ -41,8 +41,15 @@ void ausfuehren() {
   for (int p = 1; p <= m; ++p) std::printf("y[%1d] = %8.4f\n", p, druckwert(y[p]));
 }
 
-constexpr Befehl befehle[] = {{'l', lernen}, {'a', ausfuehren}, {'v', veraendern}};
+// The parameters in effect, for the help.
+void parameter_zeigen() { std::printf("  Pxy = %d, n = %d, q = %d, m = %d\n", netz.Pxy, n, q, m); }
+
+constexpr Befehl befehle[] = {
+    {'l', "lernen", "baut das Netz aus den Abtastwerten und zeigt seinen Fehler", lernen},
+    {'a', "ausfuehren", "berechnet die Ausgabe fuer eine Eingabe x[1], x[2]", ausfuehren},
+    {'v', "veraendern", "fragt Pxy neu ab", veraendern},
+};
 
 }  // namespace
 
-int main() { return menue(veraendern, kMenueKurz, befehle); }
+int main() { return menue(veraendern, kMenueKurz, befehle, parameter_zeigen); }
