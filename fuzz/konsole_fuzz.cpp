@@ -1,9 +1,9 @@
-// The console conversions against a plain model of them that sees the whole text at once: the reader
-// fills its buffer block by block, so every conversion must give the same result and leave the same rest
-// wherever a block ends.
+// The console reads against a plain model of them that sees the whole text at once: the reader fills
+// its buffer block by block, so every read must give the same result and leave the same rest wherever
+// a block ends.
 //
 // Input: byte 0 chooses text mode (bit 0) and the number of operations (bits 1 to 5); that many bytes
-// follow, each choosing a conversion; the rest is the text.
+// follow, each choosing a read; the rest is the text.
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -60,35 +60,47 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t lae
   if (textdatei) modell.text = als_text(modell.text);
 
   for (std::size_t k = 0; k < operationen; ++k) {
-    switch (wahl[k] % 5) {
+    switch (wahl[k] % 6) {
       case 0: {
         std::int16_t wert = 4711;
-        bool gelesen = eingabe.lies_d(wert);
+        const Antwort antwort = eingabe.lies_ganz(wert);
         modell.weiss_ueberspringen();
-        std::string wort = modell.wort();
-        char* ende = nullptr;
-        long soll = std::strtol(wort.c_str(), &ende, 10);
-        std::size_t verbraucht = std::size_t(ende - wort.c_str());
-        pruefe(gelesen == (verbraucht > 0));
-        pruefe(wert == (gelesen ? std::int16_t(std::uint16_t(static_cast<unsigned long>(soll))) : 4711));
-        modell.pos += verbraucht;
+        const std::string wort = modell.wort();
+        modell.pos += wort.size();
+        if (wort.empty()) {
+          pruefe(antwort == Antwort::ende && wert == 4711);
+          break;
+        }
+        // An optional sign, then at least one digit and nothing else, within 16 bits.
+        const std::size_t ziffern_ab = wort[0] == '+' || wort[0] == '-' ? 1 : 0;
+        bool zahl = wort.size() > ziffern_ab && wort.size() <= Eingabe::kLaengstesWort;
+        for (std::size_t i = ziffern_ab; zahl && i < wort.size(); ++i)
+          zahl = wort[i] >= '0' && wort[i] <= '9';
+        const long soll = zahl ? std::strtol(wort.c_str(), nullptr, 10) : 0;
+        zahl = zahl && soll >= -32768 && soll <= 32767;
+        pruefe(antwort == (zahl ? Antwort::gut : Antwort::falsch));
+        pruefe(wert == (zahl ? soll : 4711));
         break;
       }
       case 1: {
         float wert = 47.11f;
-        bool gelesen = eingabe.lies_f(wert);
+        const Antwort antwort = eingabe.lies_reell(wert);
         modell.weiss_ueberspringen();
-        std::string wort = modell.wort();
+        const std::string wort = modell.wort();
+        modell.pos += wort.size();
+        if (wort.empty()) {
+          pruefe(antwort == Antwort::ende && wert == 47.11f);
+          break;
+        }
         char* ende = nullptr;
-        float soll = std::strtof(wort.c_str(), &ende);
-        std::size_t verbraucht = std::size_t(ende - wort.c_str());
-        pruefe(gelesen == (verbraucht > 0));
-        if (gelesen) {
+        const float soll = std::strtof(wort.c_str(), &ende);
+        const bool zahl = wort.size() <= Eingabe::kLaengstesWort && ende == wort.c_str() + wort.size();
+        pruefe(antwort == (zahl ? Antwort::gut : Antwort::falsch));
+        if (zahl) {
           pruefe(std::memcmp(&wert, &soll, sizeof wert) == 0 || (std::isnan(wert) && std::isnan(soll)));
         } else {
           pruefe(wert == 47.11f);
         }
-        modell.pos += verbraucht;
         break;
       }
       case 2: {
@@ -96,9 +108,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t lae
         bool gelesen = eingabe.lies_s(wort);
         modell.weiss_ueberspringen();
         std::string soll = modell.wort();
-        pruefe(gelesen == !soll.empty());
-        pruefe(wort == (gelesen ? soll : std::string("alt")));
         modell.pos += soll.size();
+        pruefe(gelesen == !soll.empty());
+        pruefe(wort == (gelesen ? soll.substr(0, Eingabe::kLaengstesWort) : std::string("alt")));
         break;
       }
       case 3: {
@@ -112,6 +124,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t lae
         eingabe.zeile_verwerfen();
         std::size_t ende = modell.text.find('\n', modell.pos);
         modell.pos = ende == std::string::npos ? modell.text.size() : ende + 1;
+        break;
+      }
+      case 5: {
+        // The rest of a menu word typed whole after its letter.
+        const std::string rest = "peichern";
+        eingabe.wortanfang_verwerfen(rest.c_str());
+        const std::string wort = modell.wort();
+        if (!wort.empty() && rest.starts_with(wort)) modell.pos += wort.size();
         break;
       }
     }
