@@ -27,6 +27,6 @@ function(nn_test name)
   endif()
   add_executable(${name} ${arg_QUELLEN})
   target_link_libraries(${name} PRIVATE ${arg_BIBLIOTHEKEN} GTest::gtest_main)
-  # Discovered when the tests run, so that a new transcript needs no new build.
+  # Discovered when the tests run, from the built test program.
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT ${arg_ZEITLIMIT})
 endfunction()

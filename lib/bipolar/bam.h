@@ -63,7 +63,8 @@ void rueckwaerts(Bam<N>& bam) {
 
 // Recall from the x that has been read: y starts at -1, then passes until one other than the first
 // leaves the output layer unchanged. Each pass shows x as it starts and y as it ends. A recall that comes
-// back to an earlier state of both layers would repeat for ever; it stops after that pass with a message.
+// back to an earlier state of both layers would repeat for ever; it stops after that pass with a message,
+// and so does one that has not settled after kHoechsteDurchlaeufe passes.
 template <int N, class ZeigeX, class ZeigeY>
 void bam_abruf(Bam<N>& bam, ZeigeX zeige_x, ZeigeY zeige_y) {
   for (int j = 1; j <= bam.m; ++j) bam.y[j] = -1;
@@ -79,6 +80,10 @@ void bam_abruf(Bam<N>& bam, ZeigeX zeige_x, ZeigeY zeige_y) {
     std::copy(bam.y + 1, bam.y + 1 + bam.m, zustand + bam.n);
     if (wiederholung.schon_gesehen(durchlauf, zustand, bam.n + bam.m)) {
       std::fputs(kWiederholungMeldung, stdout);
+      return;
+    }
+    if (durchlauf == kHoechsteDurchlaeufe) {
+      std::fputs(kGrenzeMeldung, stdout);
       return;
     }
   }

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
+#include <random>
+#include <string>
 
 #include "bipolar/bam.h"
 #include "bipolar/sechzehn_bit.h"
@@ -38,6 +41,27 @@ TEST(Bam, AbrufDesGespeichertenPaares) {
   EXPECT_EQ(bam.y[2], 1);
   EXPECT_EQ(bam.x[2], 1);
   EXPECT_FALSE(vorwaerts(bam));
+}
+
+TEST(Bam, AbrufEndetNachHoechstensHundertDurchlaeufen) {
+  // Random 16-bit weights over 99 x 99 units: under wrap-around the states would take some 2^49
+  // passes to repeat. The recall stops at the bound, with its message; every seed here runs into it.
+  for (unsigned saat : {1u, 2u, 3u}) {
+    auto bam = std::make_unique<Bam<100>>();
+    std::mt19937 zufall(saat);
+    bam->n = bam->m = 99;
+    for (int i = 1; i <= 99; ++i) {
+      bam->x[i] = zufall() % 2 ? 1 : -1;
+      for (int j = 1; j <= 99; ++j) bam->w[i][j] = static_cast<std::int16_t>(zufall());
+    }
+    long durchlaeufe = 0;
+    testing::internal::CaptureStdout();
+    bam_abruf(
+        *bam, [&] { ++durchlaeufe; }, [] {});
+    const std::string ausgabe = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(durchlaeufe, kHoechsteDurchlaeufe) << saat;
+    EXPECT_EQ(ausgabe, kGrenzeMeldung) << saat;
+  }
 }
 
 TEST(Wiederholung, FindetJedenKreisUndMeldetNieFalsch) {

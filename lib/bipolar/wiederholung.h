@@ -24,3 +24,10 @@ class Wiederholung {
 
 inline constexpr const char* kWiederholungMeldung =
     "\nAbbruch: der Abruf wiederholt sich, ohne zur Ruhe zu kommen.\n";
+
+// Under 16-bit wrap-around a recall can run through astronomically many states before one repeats
+// (about 2^(n/2) passes at n units). A recall that has not settled after this many passes stops:
+// recalls of stored patterns settle within a handful, and the output up to it stays short.
+inline constexpr long kHoechsteDurchlaeufe = 100;
+inline constexpr const char* kGrenzeMeldung =
+    "\nAbbruch: der Abruf ist nach 100 Durchlaeufen nicht zur Ruhe gekommen.\n";

@@ -1,12 +1,14 @@
 #include "konsole/eingabe.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -22,12 +24,33 @@ Eingabe::Eingabe(int fd, bool textdatei) : fd_(fd), textdatei_(textdatei), termi
 void Eingabe::nachladen() {
   if (zu_ende_) return;
   // A prompt must be visible before the program waits for its answer.
-  std::fflush(stdout);
+  ausgabe_leeren();
   char block[4096];
   ssize_t gelesen;
-  do {
+  for (;;) {
     gelesen = read(fd_, block, sizeof block);
-  } while (gelesen < 0 && errno == EINTR);
+    if (gelesen >= 0 || errno == EINTR) {
+      if (gelesen >= 0) break;
+      continue;
+    }
+    // A descriptor left non-blocking by another program: wait until input comes, as a blocking read
+    // would.
+    if (errno == EAGAIN || errno == EWOULDBLOCK) {
+      pollfd warten{fd_, POLLIN, 0};
+      poll(&warten, 1, -1);
+      continue;
+    }
+    // Standard input that cannot be read is no end of the user's input: say so and fail. A file
+    // that cannot be read ends there, and its reader refuses it as incomplete.
+    if (fd_ == STDIN_FILENO) {
+      const int fehler = errno;
+      ausgabe_leeren();
+      std::fprintf(stderr, "%s: Die Eingabe kann nicht gelesen werden: %s\n", program_invocation_short_name,
+                   std::strerror(fehler));
+      std::exit(1);
+    }
+    break;
+  }
   if (gelesen <= 0) {
     zu_ende_ = true;
     return;
@@ -173,16 +196,39 @@ bool pfad_erlaubt(const std::string& name) {
 
 int datei_oeffnen(const std::string& name) {
   if (!pfad_erlaubt(name)) return -1;
-  int fd = open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  // Without blocking: opening a FIFO for reading would wait for a writer. Only a regular file is read.
+  int fd = open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return -1;
   struct stat st;
-  if (fd >= 0 && (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode))) {
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || fcntl(fd, F_SETFL, 0) != 0) {
     close(fd);
-    fd = -1;
+    return -1;
   }
   return fd;
 }
 
+void ausgabe_leeren() {
+  const bool geschrieben = std::fflush(stdout) == 0;
+  const int fehler = errno;
+  if (geschrieben && !std::ferror(stdout)) return;
+  std::fprintf(stderr, "%s: Die Ausgabe kann nicht geschrieben werden: %s\n", program_invocation_short_name,
+               geschrieben ? "Schreibfehler" : std::strerror(fehler));
+  // Nothing more can reach the user; stdio must not try the lost output again on the way out.
+  _exit(1);
+}
+
+void standardkanaele_pruefen() {
+  const char* fehlt = fcntl(STDIN_FILENO, F_GETFD) == -1    ? "Eingabe"
+                      : fcntl(STDOUT_FILENO, F_GETFD) == -1 ? "Ausgabe"
+                                                            : nullptr;
+  if (fehlt == nullptr) return;
+  // A closed standard channel would be taken by the next file opened, and a weight file would then
+  // be read as typed input or overwritten by the dialog.
+  std::fprintf(stderr, "%s: Die Standard-%s ist geschlossen.\n", program_invocation_short_name, fehlt);
+  _exit(1);
+}
+
 void programm_beenden() {
-  std::fflush(stdout);
+  ausgabe_leeren();
   std::exit(0);
 }

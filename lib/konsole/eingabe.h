@@ -80,8 +80,17 @@ bool dateiname_lesen(std::string& name);
 // working folder.
 bool pfad_erlaubt(const std::string& name);
 
-// Opens the named file for reading; -1 when it cannot be opened or is a directory.
+// Opens the named file for reading, without ever blocking; -1 when it cannot be opened or is not a
+// regular file (a directory, a FIFO, a device).
 int datei_oeffnen(const std::string& name);
 
-// Ends the program with status 0 after flushing what has been printed.
+// Writes out what has been printed. When standard output cannot take it (a full device, a closed
+// channel), says so on standard error and ends the program with status 1, as the standard tools do.
+void ausgabe_leeren();
+
+// At start: ends the program with status 1 and a message on standard error when standard input or
+// output is closed.
+void standardkanaele_pruefen();
+
+// Ends the program with status 0 after writing out what has been printed.
 [[noreturn]] void programm_beenden();

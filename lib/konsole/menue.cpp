@@ -36,6 +36,7 @@ bool still(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 int menue(void (*veraendern)(), const char* menuetext, std::span<const Befehl> befehle,
           void (*parameter_zeigen)()) {
+  standardkanaele_pruefen();
   veraendern();
   for (;;) {
     std::fputs(menuetext, stdout);
@@ -62,6 +63,6 @@ int menue(void (*veraendern)(), const char* menuetext, std::span<const Befehl> b
       gefunden->operation();
     }
   }
-  std::fflush(stdout);
+  ausgabe_leeren();
   return 0;
 }

@@ -32,7 +32,8 @@ void lernen() {
 }
 
 // Sweeps until one changes no pixel, showing the image after each. A sweep that brings back an image
-// held after an earlier sweep proves an endless recall; it stops there with a message.
+// held after an earlier sweep proves an endless recall; it stops there with a message, and so does one
+// that has not settled after kHoechsteDurchlaeufe sweeps.
 void ausfuehren() {
   if (!bild_lesen(kPrompt, gedaechtnis.x, zeilen, spalten)) return;
   bild_zeigen(gedaechtnis.x, zeilen, spalten);
@@ -43,6 +44,10 @@ void ausfuehren() {
     if (!geaendert) return;
     if (wiederholung.schon_gesehen(sweep, gedaechtnis.x + 1, gedaechtnis.n)) {
       std::fputs(kWiederholungMeldung, stdout);
+      return;
+    }
+    if (sweep == kHoechsteDurchlaeufe) {
+      std::fputs(kGrenzeMeldung, stdout);
       return;
     }
   }
