@@ -18,9 +18,8 @@ void hilfe_zeigen(std::span<const Befehl> befehle, void (*parameter_zeigen)()) {
       "Ein ganzes Menuewort (etwa speichern) gilt wie sein Anfangsbuchstabe. Was nach einem Leerzeichen\n"
       "folgt, beantwortet die Fragen des Befehls, etwa a 0.5 0.25. Zahlen mit Punkt statt Komma (0.5),\n"
       "ganze Zahlen ohne Punkt.\n");
-  std::printf("\nEingestellt sind: ");
+  std::printf("\nEingestellt sind:\n");
   parameter_zeigen();
-  std::printf("\n");
 }
 
 void unbekannt(std::span<const Befehl> befehle) {
