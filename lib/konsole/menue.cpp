@@ -16,8 +16,8 @@ void hilfe_zeigen(std::span<const Befehl> befehle, void (*parameter_zeigen)()) {
     std::printf("  %c  %-11s %s\n", b->buchstabe, b->wort, b->hilfe);
   std::printf(
       "Ein ganzes Menuewort (etwa lernen) gilt wie sein Anfangsbuchstabe. Was nach einem Leerzeichen\n"
-      "folgt, beantwortet die Fragen des Befehls, etwa a 0.5 0.25. Zahlen mit Punkt statt Komma (0.5),\n"
-      "ganze Zahlen ohne Punkt.\n");
+      "folgt, beantwortet die Fragen des Befehls. Zahlen mit Punkt statt Komma (0.5), ganze Zahlen\n"
+      "ohne Punkt.\n");
   std::printf("\nEingestellt sind:\n");
   parameter_zeigen();
 }
