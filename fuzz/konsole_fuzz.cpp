@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t lae
   if (textdatei) modell.text = als_text(modell.text);
 
   for (std::size_t k = 0; k < operationen; ++k) {
-    switch (wahl[k] % 6) {
+    switch (wahl[k] % 7) {
       case 0: {
         std::int16_t wert = 4711;
         const Antwort antwort = eingabe.lies_ganz(wert);
@@ -132,6 +132,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t lae
         eingabe.wortanfang_verwerfen(rest.c_str());
         const std::string wort = modell.wort();
         if (!wort.empty() && rest.starts_with(wort)) modell.pos += wort.size();
+        break;
+      }
+      case 6: {
+        // The rest of an unknown word at the menu.
+        eingabe.wortrest_verwerfen();
+        modell.pos += modell.wort().size();
         break;
       }
     }

@@ -136,6 +136,10 @@ bool Eingabe::lies_s(std::string& ziel) {
   return true;
 }
 
+void Eingabe::wortrest_verwerfen() {
+  for (int c = vorschau(0); c >= 0 && !ist_leerraum(c); c = vorschau(0)) ++pos_;
+}
+
 void Eingabe::wortanfang_verwerfen(const char* rest) {
   std::size_t k = 0;
   for (int c = vorschau(0); c >= 0 && !ist_leerraum(c); c = vorschau(++k)) {

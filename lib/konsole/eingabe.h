@@ -39,6 +39,8 @@ class Eingabe {
   // The next character, whatever it is; false at end of input.
   bool lies_c(char& ziel);
 
+  // Drops the characters from the read position up to the next white space.
+  void wortrest_verwerfen();
   // When the characters from the read position up to the next white space are all the start of
   // `rest`, drops them; otherwise drops nothing. Reads no further than the length of `rest`.
   void wortanfang_verwerfen(const char* rest);

@@ -51,7 +51,11 @@ int menue(void (*veraendern)(), const char* menuetext, std::span<const Befehl> b
       if (b->buchstabe == befehl) gefunden = b;
     }
     if (gefunden == nullptr) {
-      if (!still(befehl)) unbekannt(befehle);
+      // The rest of an unknown word goes with it: from a script, "Zeigen" must not run e, i, g ...
+      if (!still(befehl)) {
+        unbekannt(befehle);
+        konsole().wortrest_verwerfen();
+      }
       continue;
     }
     konsole().wortanfang_verwerfen(gefunden->wort + 1);

@@ -20,7 +20,8 @@ inline constexpr const char* kMenueKurz = "\nlernen ausfuehren veraendern beende
 // the start of the rest of its menu word ("speichern", "spei") counts as the letter alone. Besides the
 // program's letters the shell knows `h`, a help with every command and, from `parameter_zeigen`, the
 // parameters in effect, and `b`, which ends the loop, as the end of input does. Any other character
-// but a blank, a tab or a line end gets a message with the possible letters. Gives the program's exit
+// but a blank, a tab or a line end gets a message with the possible letters, and the rest of its word
+// is dropped. Gives the program's exit
 // status, 0; a closed standard channel, a read error on standard input and output that cannot be
 // written end the program with status 1 and a message on standard error.
 int menue(void (*veraendern)(), const char* menuetext, std::span<const Befehl> befehle,
