@@ -1,6 +1,7 @@
 // The programs at a real terminal. The menu drops the rest of a typed line only when it reads from a
-// terminal: on a pseudo-terminal the line "zz" shows the weights once, from a pipe twice. And while the
-// menu waits for the user after a lernen that used a second thread, the program uses no CPU.
+// terminal: on a pseudo-terminal the line "zz" shows the weights once, from a pipe twice. A whole menu
+// word counts as its letter there too, so "speichern" asks for the file name and waits for it. And while
+// the menu waits for the user after a lernen that used a second thread, the program uses no CPU.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
@@ -8,12 +9,16 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
+
+#include "testhilfe/dateien.h"
 
 namespace {
 
@@ -44,22 +49,26 @@ void lies_bis(int fd, std::string& text, const std::string& bis, int mal) {
 const std::string kMenue = "beenden:";
 
 // bpgitter on a pseudo-terminal, typed to as a person would: each answer when the program waits for it.
+// It runs in `arbeitsordner`, or in the test's working directory when none is given.
 class AmTerminal {
  public:
-  AmTerminal() {
+  explicit AmTerminal(const std::filesystem::path& arbeitsordner = {}) {
     pid_ = forkpty(&master_, nullptr, nullptr, nullptr);
     if (pid_ == 0) {
+      if (!arbeitsordner.empty() && chdir(arbeitsordner.c_str()) != 0) _exit(126);
       execl(kProgramm.c_str(), kProgramm.c_str(), static_cast<char*>(nullptr));
       _exit(127);
     }
   }
   bool laeuft() const { return pid_ > 0; }
   pid_t pid() const { return pid_; }
-  // Types `zeilen` and reads until the menu has been shown `menues` times in all.
-  void tippen(const std::string& zeilen, int menues) {
+  // Types `zeilen` and reads until `bis` has appeared `mal` times in all of the output.
+  void tippen(const std::string& zeilen, const std::string& bis, int mal) {
     ASSERT_EQ(write(master_, zeilen.data(), zeilen.size()), static_cast<ssize_t>(zeilen.size()));
-    lies_bis(master_, text, kMenue, menues);
+    lies_bis(master_, text, bis, mal);
   }
+  // Types `zeilen` and reads until the menu has been shown `menues` times in all.
+  void tippen(const std::string& zeilen, int menues) { tippen(zeilen, kMenue, menues); }
   // Types b, reads to the end of the output and gives whether the program ended with status 0.
   bool beenden() {
     if (write(master_, "b\n", 2) != 2) return false;
@@ -94,6 +103,30 @@ TEST(Terminal, ZeileZzAusPipeZeigtZweimal) {
   for (std::size_t n; (n = std::fread(block, 1, sizeof block, aus)) > 0;) text.append(block, n);
   EXPECT_EQ(pclose(aus), 0);
   EXPECT_EQ(zaehle(text, kUeberschrift), 2) << text;
+}
+
+TEST(Terminal, GanzeMenuewoerter) {
+  Testordner ordner;
+  AmTerminal terminal(ordner.pfad());
+  ASSERT_TRUE(terminal.laeuft());
+  terminal.tippen(kDialog, 1);
+  terminal.tippen("zeigen\n", 2);
+  EXPECT_EQ(zaehle(terminal.text, kUeberschrift), 1) << terminal.text;
+  // kDialog's 10 cycles end in one Abbruch.
+  terminal.tippen("lernen\n", 3);
+  EXPECT_EQ(zaehle(terminal.text, "Abbruch des Lernalgorithmus"), 1) << terminal.text;
+  // Taken as the name, the rest of the word would be saved to at once, and "w.txt" typed as commands.
+  const std::string dateifrage = "Wie lautet die Datei";
+  terminal.tippen("speichern\n", dateifrage, 1);
+  ASSERT_EQ(zaehle(terminal.text, dateifrage), 1) << terminal.text;
+  terminal.tippen("w.txt\n", 4);
+  EXPECT_TRUE(terminal.beenden());
+  EXPECT_FALSE(std::filesystem::exists(ordner / "peichern"));
+  // n, q, m, then 2 * 2 weights w, 2 thresholds and 2 weights g, one a line.
+  const std::string datei = lies_datei(ordner / "w.txt");
+  EXPECT_EQ(datei.substr(0, 6), "2\n2\n1\n") << datei;
+  EXPECT_EQ(std::count(datei.begin(), datei.end(), '\n'), 11) << datei;
+  EXPECT_EQ(zaehle(terminal.text, "Fehler!"), 0) << terminal.text;
 }
 
 // The CPU time the process has used so far, in clock ticks (user and system), and its thread count,
