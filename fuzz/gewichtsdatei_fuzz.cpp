@@ -1,5 +1,6 @@
 // The weight-file loader of every layout on arbitrary file contents. A load either takes exactly the
-// values it needs or refuses; what it took, saved and loaded again, gives the same text.
+// values it needs from a file that holds nothing more, or refuses; what it took, saved and loaded again,
+// gives the same text.
 //
 // Input: byte 0 chooses the layout, bytes 1 to 3 its dimensions; the rest is the file.
 #include <cstdlib>
@@ -16,6 +17,21 @@ void pruefe(bool bedingung) {
   if (!bedingung) std::abort();
 }
 
+// The number of words in the file as a text-mode read sees it: carriage returns dropped, the end at
+// Ctrl-Z.
+std::size_t woerter(const std::uint8_t* daten, std::size_t laenge) {
+  std::size_t anzahl = 0;
+  bool im_wort = false;
+  for (std::size_t k = 0; k < laenge && daten[k] != 26; ++k) {
+    if (daten[k] == '\r') continue;
+    const std::uint8_t c = daten[k];
+    const bool leer = c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f';
+    if (!leer && !im_wort) ++anzahl;
+    im_wort = !leer;
+  }
+  return anzahl;
+}
+
 template <class T>
 std::vector<T> laden(const std::uint8_t* daten, std::size_t laenge, std::span<const Dimension> dimensionen,
                      std::size_t anzahl, bool& geladen) {
@@ -24,6 +40,8 @@ std::vector<T> laden(const std::uint8_t* daten, std::size_t laenge, std::span<co
   std::vector<T> werte(anzahl, T(7));
   Ladebefund befund = gewichte_lesen<T>(quelle, dimensionen, werte);
   geladen = befund.fehler == Ladefehler::keiner;
+  // A file that loads holds its dimensions and values and nothing more.
+  if (geladen) pruefe(woerter(daten, laenge) == dimensionen.size() + anzahl);
   if (befund.fehler == Ladefehler::dimension_falsch) {
     pruefe(befund.dimension_nr < dimensionen.size());
     pruefe(befund.dateiwert != dimensionen[befund.dimension_nr].wert);

@@ -4,6 +4,48 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
+
+namespace {
+
+// Blanks that may close a line: spaces, tabs, and carriage returns of a file read without text mode.
+bool ist_leerzeichen(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+enum class Zeilenbefund { gut, fehlt, falsch };
+
+// Reads one line of exactly `cols` pixel characters into `bild`; blanks may close it, and the end of
+// the file may stand for its line end. Reads no further than the first character that does not fit.
+Zeilenbefund zeile_lesen(Eingabe& datei, std::int16_t cols, std::vector<std::int16_t>& bild) {
+  char zeichen;
+  if (!datei.lies_c(zeichen)) return Zeilenbefund::fehlt;
+  int pixel = 0;
+  bool nur_noch_leer = false;
+  for (;;) {
+    if (zeichen == '\n') break;
+    if (ist_leerzeichen(zeichen)) {
+      nur_noch_leer = true;
+    } else if ((zeichen == '.' || zeichen == 'X') && !nur_noch_leer && pixel < cols) {
+      bild.push_back(zeichen == 'X' ? 1 : -1);
+      ++pixel;
+    } else {
+      return Zeilenbefund::falsch;
+    }
+    if (!datei.lies_c(zeichen)) break;
+  }
+  return pixel == cols ? Zeilenbefund::gut : Zeilenbefund::falsch;
+}
+
+// Drops the blanks after the row count up to its line end; false when anything else stands there.
+bool zaehlerzeile_beenden(Eingabe& datei) {
+  char zeichen;
+  while (datei.lies_c(zeichen)) {
+    if (zeichen == '\n') return true;
+    if (!ist_leerzeichen(zeichen)) return false;
+  }
+  return true;
+}
+
+}  // namespace
 
 bool bild_lesen_aus(Eingabe& datei, const char* name, std::int16_t* pixel, std::int16_t rows,
                     std::int16_t cols) {
@@ -24,21 +66,40 @@ bool bild_lesen_aus(Eingabe& datei, const char* name, std::int16_t* pixel, std::
     std::printf("\nFehler! Zeilen in Datei %2d statt %2d \n", zeilen, rows);
     return false;
   }
-  // A fixed number of character reads; at the end of the file each read repeats the character read
-  // before (a newline when nothing was read). Every character but a newline takes a pixel position;
-  // positions beyond the image are passed over.
-  const long pixelzahl = long{rows} * cols;
-  long position = 1;
-  char zeichen = '\n';
-  for (long k = 0; k < (long{rows} + 1) * (long{cols} + 1); ++k) {
-    datei.lies_c(zeichen);
-    std::printf("%c", zeichen);
-    if (position <= pixelzahl) {
-      if (zeichen == '.') pixel[position] = -1;
-      if (zeichen == 'X') pixel[position] = 1;
-    }
-    if (zeichen != '\n') ++position;
+  if (!zaehlerzeile_beenden(datei)) {
+    std::printf("\nFehler! In der Bilddatei %s steht hinter der Zeilenzahl noch etwas auf derselben Zeile.\n",
+                name);
+    return false;
   }
+  // The whole image is read and checked before a pixel is stored or a character echoed.
+  std::vector<std::int16_t> bild;
+  for (int r = 1; r <= rows; ++r) {
+    switch (zeile_lesen(datei, cols, bild)) {
+      case Zeilenbefund::gut:
+        break;
+      case Zeilenbefund::fehlt:
+        std::printf("\nFehler! In der Bilddatei %s fehlt die Bildzeile %d.\n", name, r);
+        return false;
+      case Zeilenbefund::falsch:
+        std::printf("\nFehler! Die Bildzeile %d der Bilddatei %s hat nicht genau %d Zeichen aus . und X.\n",
+                    r, name, int(cols));
+        return false;
+    }
+  }
+  std::string rest;
+  if (datei.lies_s(rest)) {
+    std::printf("\nFehler! In der Bilddatei %s steht nach der letzten Bildzeile noch etwas.\n", name);
+    return false;
+  }
+  for (std::size_t k = 0; k < bild.size(); ++k) pixel[k + 1] = bild[k];
+  // The echo: the count line's end, the rows, and one line end more per column.
+  std::string echo = "\n";
+  for (int r = 0; r < rows; ++r) {
+    for (int c = 0; c < cols; ++c) echo += bild[std::size_t(r * cols + c)] > 0 ? 'X' : '.';
+    echo += '\n';
+  }
+  if (cols > 0) echo.append(std::size_t(cols), '\n');
+  std::fputs(echo.c_str(), stdout);
   return true;
 }
 

@@ -1,18 +1,19 @@
 // Image files and their display, for bildbam and bildhopfield.
 //
-// An image file holds the column count, the row count, then one line per row of "." (pixel -1) and
-// "X" (pixel +1). The pixel vector holds the image row by row from position 1: row r, column c is at
-// (r - 1) * cols + c.
+// An image file holds the column count, the row count (only blanks after it on its line), then one line
+// per row of exactly cols characters "." (pixel -1) and "X" (pixel +1); blanks may close a line, the last
+// line end may be missing, and only white space may follow the last row. The pixel vector holds the image row
+// by row from position 1: row r, column c is at (r - 1) * cols + c.
 #pragma once
 
 #include <cstdint>
 
 #include "konsole/eingabe.h"
 
-// Asks for an image file with `prompt`, checks its counts against `rows` and `cols` and reads the
-// pixel characters into `pixel`, echoing every character read. After a message (unopenable file,
-// counts that are not numbers or do not match, unusable name) `pixel` keeps its content and the result
-// is false.
+// Asks for an image file with `prompt`, checks it whole against `rows` and `cols`, stores its pixels in
+// `pixel` and echoes them: an empty line, the rows, then cols empty lines. After a message (unopenable
+// file, counts that are not numbers or do not match, a missing or malformed row, text after the last
+// row, unusable name) nothing is echoed, `pixel` keeps its content and the result is false.
 bool bild_lesen(const char* prompt, std::int16_t* pixel, std::int16_t rows, std::int16_t cols);
 
 // The reading itself, from an open image file; `name` is only for messages.

@@ -4,55 +4,94 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 #include "testhilfe/quelle.h"
 
 namespace {
 
+using namespace std::string_view_literals;
+
 struct BildFall {
   const char* name;
-  const char* datei;
+  std::string_view datei;
   bool gelesen;
   const char* pixel;  // pixels 1..15 afterwards: '.' for -1, 'X' for +1, '?' for untouched
   const char* echo;   // everything printed
 };
 
-// 3 rows of 5 columns; every pixel starts at 7 so that untouched pixels show.
+constexpr const char* kUnberuehrt = "???????????????";
+constexpr const char* kBildEcho = "\n.X.X.\nXXXXX\n.X.X.\n\n\n\n\n\n";
+
+// 3 rows of 5 columns; every pixel starts at 7 so that untouched pixels show. A refused file prints
+// only its message and leaves every pixel as it was.
 const BildFall kFaelle[] = {
-    {"wohlgeformt", "5\n3\n.X.X.\nXXXXX\n.X.X.\n", true, ".X.X.XXXXX.X.X.",
-     "\n.X.X.\nXXXXX\n.X.X.\n\n\n\n\n\n"},
-    {"mit CRLF", "5\r\n3\r\n.X.X.\r\nXXXXX\r\n.X.X.\r\n", true, ".X.X.XXXXX.X.X.",
-     "\n.X.X.\nXXXXX\n.X.X.\n\n\n\n\n\n"},
-    {"Zaehler auf einer Zeile", "  5 3\n.X.X.\nXXXXX\n.X.X.\n", true, ".X.X.XXXXX.X.X.",
-     "\n.X.X.\nXXXXX\n.X.X.\n\n\n\n\n\n"},
-    // The blank takes position 1, so every pixel moves one on and the last falls beyond the image.
-    {"Leerzeichen nach der Zeilenzahl", "5\n3 \n.X.X.\nXXXXX\n.X.X.\n", true, "?.X.X.XXXXX.X.X",
-     " \n.X.X.\nXXXXX\n.X.X.\n\n\n\n\n"},
-    {"kleines x", "5\n3\n.x.X.\nXXXXX\n.X.X.\n", true, ".?.X.XXXXX.X.X.",
-     "\n.x.X.\nXXXXX\n.X.X.\n\n\n\n\n\n"},
-    {"Spalten falsch", "4\n3\n....\n....\n....\n", false, "???????????????",
+    {"wohlgeformt", "5\n3\n.X.X.\nXXXXX\n.X.X.\n", true, ".X.X.XXXXX.X.X.", kBildEcho},
+    {"mit CRLF", "5\r\n3\r\n.X.X.\r\nXXXXX\r\n.X.X.\r\n", true, ".X.X.XXXXX.X.X.", kBildEcho},
+    {"Zaehler auf einer Zeile", "  5 3\n.X.X.\nXXXXX\n.X.X.\n", true, ".X.X.XXXXX.X.X.", kBildEcho},
+    {"Leerzeilen vor den Zaehlern", "\n\n5\n\n3\n.X.X.\nXXXXX\n.X.X.\n", true, ".X.X.XXXXX.X.X.", kBildEcho},
+    {"Zaehler mit Vorzeichen und Nullen", "+5\n003\n.X.X.\nXXXXX\n.X.X.\n", true, ".X.X.XXXXX.X.X.",
+     kBildEcho},
+    {"Leerzeichen nach der Zeilenzahl", "5\n3 \t \n.X.X.\nXXXXX\n.X.X.\n", true, ".X.X.XXXXX.X.X.",
+     kBildEcho},
+    {"Leerzeichen am Zeilenende", "5\n3\n.X.X.  \nXXXXX\t\n.X.X. \r\n", true, ".X.X.XXXXX.X.X.", kBildEcho},
+    {"ohne letztes Zeilenende", "5\n3\n.X.X.\nXXXXX\n.X.X.", true, ".X.X.XXXXX.X.X.", kBildEcho},
+    {"Leerraum nach der letzten Zeile", "5\n3\n.X.X.\nXXXXX\n.X.X.\n\n \t\n\n", true, ".X.X.XXXXX.X.X.",
+     kBildEcho},
+    {"Strg-Z nach der letzten Zeile", "5\n3\n.X.X.\nXXXXX\n.X.X.\n\x1aXX\x1b[2J\n", true, ".X.X.XXXXX.X.X.",
+     kBildEcho},
+
+    {"Spalten falsch", "4\n3\n....\n....\n....\n", false, kUnberuehrt,
      "\nFehler! Spalten in Datei  4 statt  5 \n"},
-    {"beide Zaehler falsch", "4\n2\n....\n....\n", false, "???????????????",
+    {"beide Zaehler falsch", "4\n2\n....\n....\n", false, kUnberuehrt,
      "\nFehler! Spalten in Datei  4 statt  5 \n"},
-    {"Zeilen falsch", "5\n2\n.....\n.....\n", false, "???????????????",
-     "\nFehler! Zeilen in Datei  2 statt  3 \n"},
-    {"Spaltenzahl keine Zahl", "fuenf\n3\n", false, "???????????????",
+    {"Zeilen falsch", "5\n2\n.....\n.....\n", false, kUnberuehrt, "\nFehler! Zeilen in Datei  2 statt  3 \n"},
+    {"Spaltenzahl keine Zahl", "fuenf\n3\n", false, kUnberuehrt,
      "\nFehler! In der Bilddatei test.txt steht keine Spaltenzahl.\n"},
-    {"Zeilenzahl fehlt", "5\n", false, "???????????????",
+    {"Spaltenzahl ueber 16 Bit", "65541\n3\n.X.X.\nXXXXX\n.X.X.\n", false, kUnberuehrt,
+     "\nFehler! In der Bilddatei test.txt steht keine Spaltenzahl.\n"},
+    {"Zeilenzahl keine ganze Zahl", "5\n3.0\n.X.X.\nXXXXX\n.X.X.\n", false, kUnberuehrt,
      "\nFehler! In der Bilddatei test.txt steht keine Zeilenzahl.\n"},
-    // The last pixel character is read again for each of the cols + 1 reads left.
-    {"ohne letztes Zeilenende", "5\n3\n.X.X.\nXXXXX\n.X.X.", true, ".X.X.XXXXX.X.X.",
-     "\n.X.X.\nXXXXX\n.X.X......."},
-    {"weniger Zeilen", "5\n3\n.X.X.\nXXXXX\n", true, ".X.X.XXXXX?????",
-     "\n.X.X.\nXXXXX\n\n\n\n\n\n\n\n\n\n\n\n"},
-    {"Strg-Z beendet den Text", "5\n3\n.X.X.\nXXXXX\n\x1a.X.X.\n", true, ".X.X.XXXXX?????",
-     "\n.X.X.\nXXXXX\n\n\n\n\n\n\n\n\n\n\n\n"},
-    // The extra reads take the text after the last row, beyond the image.
-    {"Text danach", "5\n3\n.X.X.\nXXXXX\n.X.X.\nXX..X..\n", true, ".X.X.XXXXX.X.X.",
-     "\n.X.X.\nXXXXX\n.X.X.\nXX..X"},
-    // Nothing to repeat after the row count: each read counts as a newline.
-    {"endet nach der Zeilenzahl", "5\n3", true, "???????????????",
-     "\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n"},
+    {"Zeilenzahl fehlt", "5\n", false, kUnberuehrt,
+     "\nFehler! In der Bilddatei test.txt steht keine Zeilenzahl.\n"},
+    {"erste Zeile hinter der Zeilenzahl", "5 3 .X.X.\nXXXXX\n.X.X.\n", false, kUnberuehrt,
+     "\nFehler! In der Bilddatei test.txt steht hinter der Zeilenzahl noch etwas auf derselben Zeile.\n"},
+    {"endet nach der Zeilenzahl", "5\n3", false, kUnberuehrt,
+     "\nFehler! In der Bilddatei test.txt fehlt die Bildzeile 1.\n"},
+    {"weniger Zeilen", "5\n3\n.X.X.\nXXXXX\n", false, kUnberuehrt,
+     "\nFehler! In der Bilddatei test.txt fehlt die Bildzeile 3.\n"},
+    {"Strg-Z beendet den Text", "5\n3\n.X.X.\nXXXXX\n\x1a.X.X.\n", false, kUnberuehrt,
+     "\nFehler! In der Bilddatei test.txt fehlt die Bildzeile 3.\n"},
+    {"kleines x", "5\n3\n.x.X.\nXXXXX\n.X.X.\n", false, kUnberuehrt,
+     "\nFehler! Die Bildzeile 1 der Bilddatei test.txt hat nicht genau 5 Zeichen aus . und X.\n"},
+    {"Zeile zu kurz", "5\n3\n.X.X.\nXXXX\n.X.X.\n", false, kUnberuehrt,
+     "\nFehler! Die Bildzeile 2 der Bilddatei test.txt hat nicht genau 5 Zeichen aus . und X.\n"},
+    {"Zeile zu lang", "5\n3\n.X.X.\nXXXXX\n.X.X.X\n", false, kUnberuehrt,
+     "\nFehler! Die Bildzeile 3 der Bilddatei test.txt hat nicht genau 5 Zeichen aus . und X.\n"},
+    {"letzte Zeile zu kurz ohne Zeilenende", "5\n3\n.X.X.\nXXXXX\n.X.", false, kUnberuehrt,
+     "\nFehler! Die Bildzeile 3 der Bilddatei test.txt hat nicht genau 5 Zeichen aus . und X.\n"},
+    {"Leerzeichen am Zeilenanfang", "5\n3\n .X.X.\nXXXXX\n.X.X.\n", false, kUnberuehrt,
+     "\nFehler! Die Bildzeile 1 der Bilddatei test.txt hat nicht genau 5 Zeichen aus . und X.\n"},
+    {"Leerzeichen in der Zeile", "5\n3\n.X.X.\nXX XXX\n.X.X.\n", false, kUnberuehrt,
+     "\nFehler! Die Bildzeile 2 der Bilddatei test.txt hat nicht genau 5 Zeichen aus . und X.\n"},
+    {"Pixel nach den Leerzeichen am Ende", "5\n3\n.X.X.\nXXXX \tX\n.X.X.\n", false, kUnberuehrt,
+     "\nFehler! Die Bildzeile 2 der Bilddatei test.txt hat nicht genau 5 Zeichen aus . und X.\n"},
+    {"Leerzeile vor der ersten Zeile", "5\n3\n\n.X.X.\nXXXXX\n.X.X.\n", false, kUnberuehrt,
+     "\nFehler! Die Bildzeile 1 der Bilddatei test.txt hat nicht genau 5 Zeichen aus . und X.\n"},
+    {"Leerzeile zwischen den Zeilen", "5\n3\n.X.X.\n\nXXXXX\n.X.X.\n", false, kUnberuehrt,
+     "\nFehler! Die Bildzeile 2 der Bilddatei test.txt hat nicht genau 5 Zeichen aus . und X.\n"},
+    {"Tabulator als Pixel", "5\n3\n.X.X.\nXXXXX\n.X\t.X.\n", false, kUnberuehrt,
+     "\nFehler! Die Bildzeile 3 der Bilddatei test.txt hat nicht genau 5 Zeichen aus . und X.\n"},
+    {"Steuerzeichen werden nicht ausgegeben", "5\n3\n.X.X.\n\x1b[2J\x07\nXXXXX\n.X.X.\n", false, kUnberuehrt,
+     "\nFehler! Die Bildzeile 2 der Bilddatei test.txt hat nicht genau 5 Zeichen aus . und X.\n"},
+    {"Nullzeichen", "5\n3\n.X.X.\nXX\0XX\n.X.X.\n"sv, false, kUnberuehrt,
+     "\nFehler! Die Bildzeile 2 der Bilddatei test.txt hat nicht genau 5 Zeichen aus . und X.\n"},
+    {"Text danach", "5\n3\n.X.X.\nXXXXX\n.X.X.\nXX..X..\n", false, kUnberuehrt,
+     "\nFehler! In der Bilddatei test.txt steht nach der letzten Bildzeile noch etwas.\n"},
+    {"eine Zeile zu viel", "5\n3\n.X.X.\nXXXXX\n.X.X.\n.....\n", false, kUnberuehrt,
+     "\nFehler! In der Bilddatei test.txt steht nach der letzten Bildzeile noch etwas.\n"},
+    {"Text nach Leerzeilen", "5\n3\n.X.X.\nXXXXX\n.X.X.\n\n\n   x", false, kUnberuehrt,
+     "\nFehler! In der Bilddatei test.txt steht nach der letzten Bildzeile noch etwas.\n"},
 };
 
 std::string als_text(const std::int16_t* pixel) {
@@ -78,6 +117,46 @@ TEST(BildLesen, Dateiformen) {
     EXPECT_EQ(pixel[0], 7) << fall.name;
     EXPECT_EQ(pixel[16], 7) << fall.name;
     EXPECT_EQ(pixel[17], 7) << fall.name;
+  }
+}
+
+// A refused row is read no further than its first character that does not fit, so a huge line costs
+// neither time nor memory.
+TEST(BildLesen, AbgelehnteZeileWirdNichtZuEndeGelesen) {
+  std::int16_t pixel[16] = {};
+  testing::internal::CaptureStdout();
+  Quelle datei("5\n3\n.X.X.X....\nXXXXX\n", true);
+  EXPECT_FALSE(bild_lesen_aus(*datei, "test.txt", pixel, 3, 5));
+  std::fflush(stdout);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "\nFehler! Die Bildzeile 1 der Bilddatei test.txt hat nicht genau 5 Zeichen aus . und X.\n");
+  EXPECT_EQ(datei.rest(), "....\nXXXXX\n");
+}
+
+struct GroessenFall {
+  std::int16_t rows, cols;
+  const char* datei;
+  const char* echo;
+};
+
+// The echo of a read image is an empty line, its rows, then one empty line per column; images without
+// rows or columns included.
+const GroessenFall kGroessen[] = {
+    {1, 1, "1\n1\nX\n", "\nX\n\n"},         {2, 2, "2 2\r\n.X\r\nX.", "\n.X\nX.\n\n\n"},
+    {1, 3, "3\n1\n...\n", "\n...\n\n\n\n"}, {0, 3, "3\n0\n", "\n\n\n\n"},
+    {2, 0, "0\n2\n\n  \n", "\n\n\n"},       {0, 0, "0 0", "\n"},
+};
+
+TEST(BildLesen, EchoJeGroesse) {
+  for (const GroessenFall& fall : kGroessen) {
+    std::int16_t pixel[8] = {7, 7, 7, 7, 7, 7, 7, 7};
+    testing::internal::CaptureStdout();
+    Quelle datei(fall.datei, true);
+    EXPECT_TRUE(bild_lesen_aus(*datei, "test.txt", pixel, fall.rows, fall.cols)) << fall.datei;
+    std::fflush(stdout);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), fall.echo) << fall.datei;
+    EXPECT_EQ(pixel[0], 7) << fall.datei;
+    EXPECT_EQ(pixel[fall.rows * fall.cols + 1], 7) << fall.datei;
   }
 }
 

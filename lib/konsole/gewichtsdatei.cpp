@@ -89,6 +89,9 @@ Ladebefund gewichte_lesen(Eingabe& quelle, std::span<const Dimension> dimensione
       return befund;
     }
   }
+  // Only white space may follow the last value.
+  std::string rest;
+  if (quelle.lies_s(rest)) befund.fehler = Ladefehler::unvollstaendig;
   return befund;
 }
 
