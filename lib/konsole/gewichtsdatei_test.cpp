@@ -658,6 +658,22 @@ TEST_F(Gewichtsdatei_, VolleFestplatteLaesstAlteDateiStehen) {
   }
 }
 
+TEST_F(Gewichtsdatei_, DateiAufSchreibgeschuetztemDateisystem) {
+  fs::path f = ordner / "nur_lesen";
+  fs::create_directory(f);
+  std::string bericht = im_kind([&]() -> std::string {
+    if (std::string fehler = kleines_dateisystem(f, "64k"); !fehler.empty()) return fehler;
+    schreibe_datei(f / "gew.txt", "alter Inhalt\n");
+    if (mount(nullptr, f.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0)
+      return "SKIP: cannot mount the tmpfs read-only";
+    std::string befund = speichern(f / "gew.txt", kNeueWerte);
+    if (lies_datei(f / "gew.txt") != "alter Inhalt\n") return "gew.txt has other contents";
+    return befund;
+  });
+  if (ist_uebersprungen(bericht)) GTEST_SKIP() << bericht;
+  EXPECT_EQ(bericht, "schreibgeschuetzt");
+}
+
 // The signal is sent the moment the save touches the folder: when it creates its temporary file, or,
 // for a file with two names, when it first writes to the file in place.
 TEST_F(Gewichtsdatei_, SignaleWaehrendDesSpeichernsLassenNichtsHalbesZurueck) {
