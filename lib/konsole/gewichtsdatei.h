@@ -3,8 +3,9 @@
 // Each program describes its file as data: the prompt, its dimensions with their current values and
 // mismatch messages, and its value cells in file order. Real values are written with "%f", integer
 // values with "%d". A load reads and checks the whole file before it stores anything, so a file that
-// does not fit never changes a weight; a save writes beside the old file and replaces it only when the
-// new one is complete, so a failed save never damages what was there.
+// does not fit never changes a weight. A save behaves as a plain overwrite would (through symbolic
+// links, keeping links, owner, group and rights, refusing what may not be written), yet a failed save
+// never damages what was there.
 #pragma once
 
 #include <cstddef>
@@ -71,6 +72,21 @@ std::string gewichte_text(std::span<const Dimension> dimensionen, std::span<cons
 template <class T>
 bool gewichte_schreiben(const std::string& name, std::span<const Dimension> dimensionen,
                         std::span<const T> werte);
+
+enum class Speicherfehler {
+  keiner,
+  schreibgeschuetzt,  // the existing file may not be opened for writing
+  keine_datei,        // the name stands for a folder, pipe, device or socket
+  fehlgeschlagen,     // not created or not completely written
+};
+
+// Saves `text` as the file `name`, as a plain overwrite would. On any failure a file of that name
+// keeps its old contents and no temporary file is left. Symbolic links are followed, a dangling one
+// creates its target. An existing file with one link is replaced by a complete new one with its owner,
+// group and rights; one with several links, of another owner or in a folder without room is
+// overwritten in place after the space for the new contents has been reserved. Signals that end the
+// program wait until the save is done; the file size limit makes it fail instead of ending the program.
+Speicherfehler datei_schreiben(const std::string& name, const std::string& text);
 
 template <class T>
 std::vector<T> werte_sammeln(std::span<const Zellen<T>> zellen);
