@@ -227,7 +227,7 @@ Ladebefund gewichte_lesen(Eingabe& quelle, std::span<const Dimension> dimensione
   }
   // Only white space may follow the last value.
   std::string rest;
-  if (quelle.lies_s(rest)) befund.fehler = Ladefehler::unvollstaendig;
+  if (quelle.lies_s(rest)) befund.fehler = Ladefehler::ueberzaehlig;
   return befund;
 }
 
@@ -335,6 +335,12 @@ bool gewichte_einlesen(const Gewichtsdatei<T>& datei) {
       std::printf(
           "\nFehler! Die Datei %s ist unvollstaendig oder enthaelt etwas anderes als Zahlen. "
           "Die Gewichte bleiben unveraendert.\n",
+          name.c_str());
+      return false;
+    case Ladefehler::ueberzaehlig:
+      std::printf(
+          "\nFehler! In der Datei %s steht nach dem letzten Wert noch etwas. Die Gewichte bleiben "
+          "unveraendert.\n",
           name.c_str());
       return false;
     case Ladefehler::keiner:

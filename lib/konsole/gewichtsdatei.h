@@ -50,7 +50,8 @@ bool gewichte_einlesen(const Gewichtsdatei<T>& datei);
 
 // The parts behind them, without console dialogue.
 
-enum class Ladefehler { keiner, dimension_falsch, unvollstaendig };
+// unvollstaendig: a count or value missing or no number of its kind; ueberzaehlig: more after the last.
+enum class Ladefehler { keiner, dimension_falsch, unvollstaendig, ueberzaehlig };
 
 struct Ladebefund {
   Ladefehler fehler = Ladefehler::keiner;

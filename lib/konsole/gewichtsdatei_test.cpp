@@ -63,10 +63,10 @@ TEST_F(Gewichtsdatei_, LadenPrueftDimensionenUndVollstaendigkeit) {
       {"mit CRLF und Leerzeichen", "2\r\n 3\r\n1\r\n1\r\n2 3\r\n\r\n4", Ladefehler::keiner, 0, 0},
       {"Leerraum nach dem letzten Wert", "2\n3\n1\n1\n2\n3\n4\n\n \t\r\n\n", Ladefehler::keiner, 0, 0},
       {"Strg-Z nach dem letzten Wert", "2\n3\n1\n1\n2\n3\n4\n\x1airgendwas\n", Ladefehler::keiner, 0, 0},
-      {"ueberzaehlige Zeilen", "2\n3\n1\n1\n2\n3\n4\n5\nirgendwas\n", Ladefehler::unvollstaendig, 0, 0},
-      {"ein Wert zu viel", "2\n3\n1\n1\n2\n3\n4\n5\n", Ladefehler::unvollstaendig, 0, 0},
-      {"Text nach Leerzeilen", "2\n3\n1\n1\n2\n3\n4\n\n\n  x", Ladefehler::unvollstaendig, 0, 0},
-      {"Rest am letzten Wert", "2\n3\n1\n1\n2\n3\n4 5\n", Ladefehler::unvollstaendig, 0, 0},
+      {"ueberzaehlige Zeilen", "2\n3\n1\n1\n2\n3\n4\n5\nirgendwas\n", Ladefehler::ueberzaehlig, 0, 0},
+      {"ein Wert zu viel", "2\n3\n1\n1\n2\n3\n4\n5\n", Ladefehler::ueberzaehlig, 0, 0},
+      {"Text nach Leerzeilen", "2\n3\n1\n1\n2\n3\n4\n\n\n  x", Ladefehler::ueberzaehlig, 0, 0},
+      {"Rest am letzten Wert", "2\n3\n1\n1\n2\n3\n4 5\n", Ladefehler::ueberzaehlig, 0, 0},
       {"Wert mit Buchstaben dahinter", "2\n3\n1\n1\n3.5abc\n3\n4\n", Ladefehler::unvollstaendig, 0, 0},
       {"Dimension ueber 16 Bit", "65538\n3\n1\n1\n2\n3\n4\n", Ladefehler::unvollstaendig, 0, 0},
       {"Dimension nicht ganz", "2\n3.0\n1\n1\n2\n3\n4\n", Ladefehler::unvollstaendig, 0, 0},
@@ -96,7 +96,7 @@ TEST_F(Gewichtsdatei_, LadenPrueftDimensionenUndVollstaendigkeit) {
 struct GanzzahlFall {
   const char* name;
   const char* inhalt;
-  bool geladen;
+  Ladefehler fehler;
   std::vector<std::int16_t> werte;  // when loaded
 };
 
@@ -105,26 +105,26 @@ struct GanzzahlFall {
 TEST_F(Gewichtsdatei_, LadenGanzzahligerWerte) {
   const Dimension dimensionen[] = {{2, ""}, {1, ""}};
   const GanzzahlFall faelle[] = {
-      {"Grenzen von 16 Bit", "2\n1\n-32768\n32767\n", true, {-32768, 32767}},
-      {"Vorzeichen und Nullen", "2\n1\n+00005\n-0\n", true, {5, 0}},
-      {"Wert 65537", "2\n1\n65537\n1\n", false, {}},
-      {"Wert 70000", "2\n1\n1\n70000\n", false, {}},
-      {"Wert 32768", "2\n1\n32768\n1\n", false, {}},
-      {"Wert -32769", "2\n1\n1\n-32769\n", false, {}},
-      {"Dimension 65537", "65537\n1\n1\n1\n", false, {}},
-      {"Wert 2.9", "2\n1\n2.9\n1\n", false, {}},
-      {"Wert 1e3", "2\n1\n1e3\n1\n", false, {}},
-      {"nur ein Vorzeichen", "2\n1\n-\n1\n", false, {}},
-      {"Wert 3.5abc", "2\n1\n1\n3.5abc\n", false, {}},
-      {"ein Wert zu viel", "2\n1\n1\n1\n1\n", false, {}},
-      {"Text danach", "2\n1\n1\n1\nende\n", false, {}},
+      {"Grenzen von 16 Bit", "2\n1\n-32768\n32767\n", Ladefehler::keiner, {-32768, 32767}},
+      {"Vorzeichen und Nullen", "2\n1\n+00005\n-0\n", Ladefehler::keiner, {5, 0}},
+      {"Wert 65537", "2\n1\n65537\n1\n", Ladefehler::unvollstaendig, {}},
+      {"Wert 70000", "2\n1\n1\n70000\n", Ladefehler::unvollstaendig, {}},
+      {"Wert 32768", "2\n1\n32768\n1\n", Ladefehler::unvollstaendig, {}},
+      {"Wert -32769", "2\n1\n1\n-32769\n", Ladefehler::unvollstaendig, {}},
+      {"Dimension 65537", "65537\n1\n1\n1\n", Ladefehler::unvollstaendig, {}},
+      {"Wert 2.9", "2\n1\n2.9\n1\n", Ladefehler::unvollstaendig, {}},
+      {"Wert 1e3", "2\n1\n1e3\n1\n", Ladefehler::unvollstaendig, {}},
+      {"nur ein Vorzeichen", "2\n1\n-\n1\n", Ladefehler::unvollstaendig, {}},
+      {"Wert 3.5abc", "2\n1\n1\n3.5abc\n", Ladefehler::unvollstaendig, {}},
+      {"ein Wert zu viel", "2\n1\n1\n1\n1\n", Ladefehler::ueberzaehlig, {}},
+      {"Text danach", "2\n1\n1\n1\nende\n", Ladefehler::ueberzaehlig, {}},
   };
   for (const GanzzahlFall& fall : faelle) {
     std::vector<std::int16_t> werte(2, 7);
     Quelle datei(fall.inhalt, true);
     Ladebefund befund = gewichte_lesen<std::int16_t>(*datei, dimensionen, werte);
-    EXPECT_EQ(befund.fehler, fall.geladen ? Ladefehler::keiner : Ladefehler::unvollstaendig) << fall.name;
-    if (fall.geladen) {
+    EXPECT_EQ(befund.fehler, fall.fehler) << fall.name;
+    if (fall.fehler == Ladefehler::keiner) {
       EXPECT_EQ(werte, fall.werte) << fall.name;
     }
   }
