@@ -1,15 +1,16 @@
 # The suite's two building blocks: a program and a unit test.
 
 # nn_programm(NAME QUELLEN file... BIBLIOTHEKEN target...)
-# The program NAME: its executable in bin/, installed with its manual page man/NAME.1, and entered in
-# the list of programs (global property NN_PROGRAMME) that the tests, the installation test and the
-# fuzz regression read.
+# The program NAME: its executable in bin/, installed with its manual pages man/NAME.1 (English) and
+# man/de/NAME.1 (German, found by man -L de), and entered in the list of programs (global property
+# NN_PROGRAMME) that the tests, the installation test and the fuzz regression read.
 function(nn_programm name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "QUELLEN;BIBLIOTHEKEN")
   add_executable(${name} ${arg_QUELLEN})
   target_link_libraries(${name} PRIVATE ${arg_BIBLIOTHEKEN})
   install(TARGETS ${name})
   install(FILES ${PROJECT_SOURCE_DIR}/man/${name}.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES ${PROJECT_SOURCE_DIR}/man/de/${name}.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/de/man1)
   set_property(GLOBAL APPEND PROPERTY NN_PROGRAMME ${name})
 endfunction()
 

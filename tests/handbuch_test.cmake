@@ -1,5 +1,6 @@
-# The manual pages in man/ are what tools/handbuch_erzeugen writes now: one page for each program of the
-# build, none besides, each naming the project's name and version.
+# The manual pages in man/ (English) and man/de/ (German) are what tools/handbuch_erzeugen writes now:
+# one page in each language for each program of the build, none besides, each naming the project's
+# name and version and having the section headings of its language.
 file(REMOVE_RECURSE ${AUSGABE})
 execute_process(COMMAND ${PYTHON} ${QUELLE}/tools/handbuch_erzeugen ${AUSGABE}
                 RESULT_VARIABLE status ERROR_VARIABLE fehler)
@@ -7,12 +8,21 @@ if(NOT status EQUAL 0)
   message(FATAL_ERROR "tools/handbuch_erzeugen failed: ${fehler}")
 endif()
 
+foreach(programm ${PROGRAMME})
+  foreach(seite man/${programm}.1 man/de/${programm}.1)
+    if(NOT EXISTS ${QUELLE}/${seite})
+      message(FATAL_ERROR "${seite} is missing: every program has an English and a German page; run "
+                          "tools/handbuch_erzeugen")
+    endif()
+  endforeach()
+endforeach()
+
 set(erwartet)
 foreach(programm ${PROGRAMME})
-  list(APPEND erwartet ${programm}.1)
+  list(APPEND erwartet ${programm}.1 de/${programm}.1)
 endforeach()
-file(GLOB erzeugt RELATIVE ${AUSGABE} ${AUSGABE}/*)
-file(GLOB vorhanden RELATIVE ${QUELLE}/man ${QUELLE}/man/*)
+file(GLOB_RECURSE erzeugt RELATIVE ${AUSGABE} ${AUSGABE}/*)
+file(GLOB_RECURSE vorhanden RELATIVE ${QUELLE}/man ${QUELLE}/man/*)
 list(SORT erwartet)
 list(SORT erzeugt)
 list(SORT vorhanden)
@@ -32,6 +42,16 @@ foreach(seite ${erwartet})
   file(STRINGS ${QUELLE}/man/${seite} kopf LIMIT_COUNT 1)
   if(NOT kopf MATCHES "^\\.TH [^ ]+ 1 \"[^\"]*\" \"${PAKET} ${VERSION}\" ")
     message(FATAL_ERROR "man/${seite} does not name ${PAKET} ${VERSION}: ${kopf}")
+  endif()
+  # The description's heading tells the language: DESCRIPTION in English, BESCHREIBUNG in German.
+  if(seite MATCHES "^de/")
+    set(ueberschrift BESCHREIBUNG)
+  else()
+    set(ueberschrift DESCRIPTION)
+  endif()
+  file(STRINGS ${QUELLE}/man/${seite} gefunden REGEX "^\\.SH ${ueberschrift}$")
+  if(NOT gefunden)
+    message(FATAL_ERROR "man/${seite} has no section ${ueberschrift}")
   endif()
 endforeach()
 file(REMOVE_RECURSE ${AUSGABE})

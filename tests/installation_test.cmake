@@ -5,6 +5,16 @@ if(NOT status EQUAL 0)
   message(FATAL_ERROR "cmake --install failed")
 endif()
 find_program(MAN man)
+
+# man -l PAGE reads it without a message and shows the heading KENNUNG.
+function(seite_lesen seite kennung)
+  execute_process(COMMAND ${MAN} -l ${seite} RESULT_VARIABLE status OUTPUT_VARIABLE ausgabe
+                  ERROR_VARIABLE fehlerausgabe)
+  if(NOT status EQUAL 0 OR NOT ausgabe MATCHES "${kennung}" OR NOT fehlerausgabe STREQUAL "")
+    message(FATAL_ERROR "man -l ${seite} does not read cleanly: ${fehlerausgabe}")
+  endif()
+endfunction()
+
 foreach(programm ${PROGRAMME})
   if(NOT EXISTS ${PREFIX}/bin/${programm})
     message(FATAL_ERROR "bin/${programm} is missing")
@@ -13,12 +23,26 @@ foreach(programm ${PROGRAMME})
   if(NOT EXISTS ${seite})
     message(FATAL_ERROR "the manual page ${programm}.1 is missing")
   endif()
+  set(deutsch ${PREFIX}/share/man/de/man1/${programm}.1)
+  if(NOT EXISTS ${deutsch})
+    message(FATAL_ERROR "the German manual page de/man1/${programm}.1 is missing")
+  endif()
   if(MAN)
-    execute_process(COMMAND ${MAN} -l ${seite} RESULT_VARIABLE status OUTPUT_VARIABLE ausgabe
-                    ERROR_VARIABLE fehlerausgabe)
-    if(NOT status EQUAL 0 OR NOT ausgabe MATCHES "DIALOG" OR NOT fehlerausgabe STREQUAL "")
-      message(FATAL_ERROR "man -l ${programm}.1 does not read cleanly: ${fehlerausgabe}")
-    endif()
+    seite_lesen(${seite} "DIALOG")
+    seite_lesen(${deutsch} "BESCHREIBUNG")
+    # man -L de NAME takes the German page of the installed tree, man -L C the English one.
+    foreach(sprache_und_seite "de|${deutsch}" "C|${seite}")
+      string(REPLACE "|" ";" paar "${sprache_und_seite}")
+      list(GET paar 0 sprache)
+      list(GET paar 1 erwartet)
+      execute_process(COMMAND ${CMAKE_COMMAND} -E env MANPATH=${PREFIX}/share/man
+                              ${MAN} -L ${sprache} -w ${programm}
+                      RESULT_VARIABLE status OUTPUT_VARIABLE gefunden OUTPUT_STRIP_TRAILING_WHITESPACE
+                      ERROR_QUIET)
+      if(NOT status EQUAL 0 OR NOT gefunden STREQUAL erwartet)
+        message(FATAL_ERROR "man -L ${sprache} ${programm} finds \"${gefunden}\", not ${erwartet}")
+      endif()
+    endforeach()
   endif()
   file(GLOB skripte ${PREFIX}/share/neuronale-netze/examples/${programm}/*.ein)
   if(NOT skripte)
