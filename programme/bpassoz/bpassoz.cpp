@@ -37,6 +37,7 @@ void ausfuehren() { netz_ausfuehren(netz); }
 void zeigen() { netz_zeigen(netz); }
 void speichern() { netz_speichern(netz); }
 void einlesen() { netz_einlesen(netz); }
+void regellos() { netz_zufall(netz); }
 
 // The parameters in effect, for the help.
 void parameter_zeigen() {
@@ -50,6 +51,7 @@ constexpr Befehl befehle[] = {
     {'a', "ausfuehren", "berechnet die Ausgaben fuer eine Eingabe x", ausfuehren},
     {'z', "zeigen", "zeigt alle Gewichte und Schwellwerte", zeigen},
     {'v', "veraendern", "fragt die Parameter neu ab und setzt die Gewichte auf 0", veraendern},
+    {'r', "regellos", "setzt alle Gewichte und Schwellwerte zufaellig in [-a, a]", regellos},
     {'s', "speichern", "speichert die Gewichte und Schwellwerte in einer Datei", speichern},
     {'e', "einlesen", "liest die Gewichte und Schwellwerte aus einer Datei", einlesen},
 };
