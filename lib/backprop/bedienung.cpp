@@ -7,6 +7,7 @@
 #include "konsole/dialog.h"
 #include "konsole/druckwert.h"
 #include "konsole/gewichtsdatei.h"
+#include "zufall/zufall.h"
 
 template <class N>
 void lernzyklen(N& netz) {
@@ -99,11 +100,29 @@ void netz_einlesen(N& netz) {
   mit_gewichtsdatei(netz, [](const Gewichtsdatei<float>& datei) { gewichte_einlesen(datei); });
 }
 
+template <class N>
+void netz_zufall(N& netz) {
+  std::int16_t startwert = 0;
+  float a = 0;
+  std::printf("\n");
+  frage_ganz("Startwert des Zufallsgenerators ? ", startwert);
+  for (;;) {
+    frage_reell("Groesster Betrag a der Zufallsgewichte ? ", a);
+    if (a > 0 && std::isfinite(a)) break;
+    std::printf("\nFehler! a muss eine endliche Zahl groesser als 0 sein.\n");
+    nach_ablehnung();
+  }
+  SplitMix64 zufall(static_cast<std::uint64_t>(startwert));
+  gewichte_zufaellig(netz, zufall, a);
+  netz.s = 0;
+}
+
 #define BEDIENUNG_FUER(N)              \
   template void lernzyklen(N&);        \
   template void netz_ausfuehren(N&);   \
   template void netz_zeigen(const N&); \
   template void netz_speichern(N&);    \
-  template void netz_einlesen(N&);
+  template void netz_einlesen(N&);     \
+  template void netz_zufall(N&);
 BEDIENUNG_FUER(GitterNetz)
 BEDIENUNG_FUER(AssozNetz)

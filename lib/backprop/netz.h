@@ -12,6 +12,7 @@
 
 #include "backprop/genauigkeit.h"
 #include "backprop/transfer.h"
+#include "zufall/zufall.h"
 
 // NEURONEN sizes w, theta and g; EA sizes the first index of x and y and the recall vectors; ASSOZ the
 // association index.
@@ -53,6 +54,20 @@ void gewichte_nullen(N& netz) {
   }
   for (int j = 1; j <= netz.m; ++j) {
     for (int p = 1; p <= netz.q; ++p) netz.g[p][j] = 0;
+  }
+}
+
+// Random start weights: every weight and threshold of the current sizes uniformly in [-a, a], one value
+// of `zufall` each, in the order of the weight file: w[i][p] by p outer and i inner, then theta[p], then
+// g[p][j] by j outer and p inner.
+template <class N>
+void gewichte_zufaellig(N& netz, SplitMix64& zufall, float a) {
+  for (int p = 1; p <= netz.q; ++p) {
+    for (int i = 1; i <= netz.n; ++i) netz.w[i][p] = zufall.gleichverteilt(a);
+  }
+  for (int p = 1; p <= netz.q; ++p) netz.theta[p] = zufall.gleichverteilt(a);
+  for (int j = 1; j <= netz.m; ++j) {
+    for (int p = 1; p <= netz.q; ++p) netz.g[p][j] = zufall.gleichverteilt(a);
   }
 }
 

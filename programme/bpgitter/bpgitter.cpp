@@ -4,6 +4,7 @@
 
 #include "backprop/bedienung.h"
 #include "backprop/gitter.h"
+#include "backprop/tabelle.h"
 #include "konsole/dialog.h"
 #include "konsole/druckwert.h"
 #include "konsole/menue.h"
@@ -50,6 +51,13 @@ void ausfuehren() { netz_ausfuehren(netz); }
 void zeigen() { netz_zeigen(netz); }
 void speichern() { netz_speichern(netz); }
 void einlesen() { netz_einlesen(netz); }
+void regellos() { netz_zufall(netz); }
+
+// The grid of lernen with the outputs for the current weights.
+void tabelle() {
+  gitter_erzeugen(netz, Pxy);
+  gitter_zeigen(netz, Pxy);
+}
 
 // The parameters in effect, for the help.
 void parameter_zeigen() {
@@ -61,8 +69,10 @@ void parameter_zeigen() {
 constexpr Befehl befehle[] = {
     {'l', "lernen", "lernt aus den Pxy*Pxy Gitterpunkten der Zielfunktion", lernen},
     {'a', "ausfuehren", "berechnet die Ausgabe fuer eine Eingabe x[1], x[2]", ausfuehren},
+    {'t', "tabelle", "zeigt die Ausgaben an den Gitterpunkten und den Fehler", tabelle},
     {'z', "zeigen", "zeigt alle Gewichte und Schwellwerte", zeigen},
     {'v', "veraendern", "fragt die Parameter neu ab und setzt die Gewichte auf 0", veraendern},
+    {'r', "regellos", "setzt alle Gewichte und Schwellwerte zufaellig in [-a, a]", regellos},
     {'s', "speichern", "speichert die Gewichte und Schwellwerte in einer Datei", speichern},
     {'e', "einlesen", "liest die Gewichte und Schwellwerte aus einer Datei", einlesen},
 };

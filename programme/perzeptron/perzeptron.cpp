@@ -7,6 +7,7 @@
 #include "einschicht/stufe.h"
 #include "konsole/dialog.h"
 #include "konsole/menue.h"
+#include "konsole/tabelle.h"
 
 namespace {
 
@@ -22,12 +23,16 @@ float y_aus[10] = {};    // outputs computed by ausfuehren
 // x and y hold associations 1..99.
 constexpr int kMaxAssoziationen = 99;
 
+// Whether x and y hold the associations typed at the last lernen, for weiter and tabelle.
+bool assoziationen_da = false;
+
 // Output of neuron j for the input vector v (v[i * schritt] for i = 1..n).
 float ausgabe(int j, const float* v, int schritt) { return stufe(schwellensumme(schicht, j, v, schritt)); }
 
 // Asks n, m, t and s_max; weights, thresholds and the cycle count start at zero.
 void veraendern() {
   s = 0;
+  assoziationen_da = false;
   std::printf("\n");
   frage_bereich("Anzahl n der Neuronen in der Eingabeschicht ? ", "n", schicht.n, 1, Schicht::kMaxNeuronen);
   frage_bereich("Anzahl m der Neuronen in der Ausgabeschicht ? ", "m", schicht.m, 1, Schicht::kMaxNeuronen);
@@ -49,13 +54,16 @@ void korrekturen() {
   }
 }
 
+// Whether output o of neuron j is wrong for association mu.
+bool falsch(int j, int mu, float o) { return std::fabs(double(y[j][mu]) - double(o)) > 0.000001; }
+
 // The outputs still wrong over all associations.
 std::int16_t falsche_ausgaben() {
   std::int16_t E = 0;
   for (int mu = 1; mu <= t; ++mu) {
     for (int j = 1; j <= schicht.m; ++j) {
       float o = ausgabe(j, &x[0][mu], 100);
-      if (std::fabs(double(y[j][mu]) - double(o)) > 0.000001) ++E;
+      if (falsch(j, mu, o)) ++E;
     }
   }
   return E;
@@ -63,8 +71,7 @@ std::int16_t falsche_ausgaben() {
 
 // The report loop of lernzyklen (backprop) in this program's words: a count of wrong outputs, and
 // "Konvergenz" when none is left. Sharing it would turn both programs' texts into parameters.
-void lernen() {
-  assoziationen_lesen(x, y, schicht.n, schicht.m, t);
+void lernzyklen() {
   s = 0;
   const int intervall = s_max / 100 >= 1 ? s_max / 100 : 1;
   for (;;) {
@@ -87,6 +94,48 @@ void lernen() {
     }
     if (E == 0 || s == s_max) return;
   }
+}
+
+void lernen() {
+  assoziationen_lesen(x, y, schicht.n, schicht.m, t);
+  assoziationen_da = true;
+  lernzyklen();
+}
+
+// Learns again, from the current weights, on the associations of the last lernen.
+void weiter() {
+  if (!assoziationen_da) {
+    std::fputs(kKeineAssoziationen, stdout);
+    return;
+  }
+  lernzyklen();
+}
+
+// Every association with the outputs of ausfuehren and its wrong outputs; their sum is the error of
+// the learning report for these weights.
+void tabelle() {
+  if (!assoziationen_da) {
+    std::fputs(kKeineAssoziationen, stdout);
+    return;
+  }
+  std::printf("\nDie Assoziationen mit den Ausgaben o des Netzes und ihren falschen Ausgaben:\n");
+  const Assoziationstabelle tabelle(schicht.n, schicht.m, 2, "falsch");
+  tabelle.kopf();
+  int E = 0;
+  char text[16];
+  for (int mu = 1; mu <= t; ++mu) {
+    float o[10];
+    int e = 0;
+    for (int j = 1; j <= schicht.m; ++j) {
+      o[j] = ausgabe(j, &x[0][mu], 100);
+      if (falsch(j, mu, o[j])) ++e;
+    }
+    E += e;
+    std::snprintf(text, sizeof text, "%3d", e);
+    tabelle.zeile(mu, &x[0][mu], 100, &y[0][mu], 100, o, text);
+  }
+  std::snprintf(text, sizeof text, "%3d", E);
+  tabelle.summe(text);
 }
 
 void ausfuehren() {
@@ -116,7 +165,9 @@ void parameter_zeigen() {
 
 constexpr Befehl befehle[] = {
     {'l', "lernen", "liest die t Assoziationen und lernt sie nach der Perzeptronregel", lernen},
+    {'w', "weiter", "lernt weiter mit den Assoziationen des letzten lernen", weiter},
     {'a', "ausfuehren", "berechnet die Ausgaben fuer eine Eingabe x", ausfuehren},
+    {'t', "tabelle", "zeigt Assoziationen, Ausgaben des Netzes und Fehler", tabelle},
     {'z', "zeigen", "zeigt alle Gewichte und Schwellwerte", zeigen},
     {'v', "veraendern", "fragt die Parameter neu ab und setzt die Gewichte auf 0", veraendern},
     {'s', "speichern", "speichert die Gewichte und Schwellwerte in einer Datei", speichern},
