@@ -9,7 +9,7 @@ namespace {
 constexpr Befehl kHilfe = {'h', "hilfe", "zeigt diese Hilfe", nullptr};
 constexpr Befehl kBeenden = {'b', "beenden", "beendet das Programm", nullptr};
 
-void hilfe_zeigen(std::span<const Befehl> befehle, void (*parameter_zeigen)()) {
+void hilfe_zeigen(std::span<const Befehl> befehle, void (*parameter_zeigen)(), const char* hinweis) {
   std::printf("\nHilfe: Jeder Befehl ist der Anfangsbuchstabe eines Menueworts, danach Enter.\n");
   for (const Befehl& b : befehle) std::printf("  %c  %-11s %s\n", b.buchstabe, b.wort, b.hilfe);
   for (const Befehl* b : {&kHilfe, &kBeenden})
@@ -18,6 +18,7 @@ void hilfe_zeigen(std::span<const Befehl> befehle, void (*parameter_zeigen)()) {
       "Ein ganzes Menuewort (etwa lernen) gilt wie sein Anfangsbuchstabe. Was nach einem Leerzeichen\n"
       "folgt, beantwortet die Fragen des Befehls. Zahlen mit Punkt statt Komma (0.5), ganze Zahlen\n"
       "ohne Punkt.\n");
+  if (hinweis != nullptr) std::printf("\n%s", hinweis);
   std::printf("\nEingestellt sind:\n");
   parameter_zeigen();
 }
@@ -34,7 +35,7 @@ bool still(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 }  // namespace
 
 int menue(void (*veraendern)(), const char* menuetext, std::span<const Befehl> befehle,
-          void (*parameter_zeigen)()) {
+          void (*parameter_zeigen)(), const char* hinweis) {
   standardkanaele_pruefen();
   veraendern();
   for (;;) {
@@ -61,7 +62,7 @@ int menue(void (*veraendern)(), const char* menuetext, std::span<const Befehl> b
     konsole().wortanfang_verwerfen(gefunden->wort + 1);
     if (gefunden == &kBeenden) break;
     if (gefunden == &kHilfe) {
-      hilfe_zeigen(befehle, parameter_zeigen);
+      hilfe_zeigen(befehle, parameter_zeigen, hinweis);
     } else {
       gefunden->operation();
     }

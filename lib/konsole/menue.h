@@ -24,5 +24,6 @@ inline constexpr const char* kMenueKurz = "\nlernen ausfuehren veraendern beende
 // is dropped. Gives the program's exit
 // status, 0; a closed standard channel, a read error on standard input and output that cannot be
 // written end the program with status 1 and a message on standard error.
+// `hinweis`, when given, is a paragraph of the help on how to read the program's output.
 int menue(void (*veraendern)(), const char* menuetext, std::span<const Befehl> befehle,
-          void (*parameter_zeigen)());
+          void (*parameter_zeigen)(), const char* hinweis = nullptr);

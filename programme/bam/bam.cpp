@@ -55,6 +55,12 @@ void einlesen() { bam_einlesen(bam, kNMeldung); }
 // The parameters in effect, for the help.
 void parameter_zeigen() { std::printf("  n = %d, m = %d\n", bam.n, bam.m); }
 
+// How to read a recall, for the help.
+constexpr const char* kAbrufHinweis =
+    "Der Abruf (a) zeigt in jedem Durchlauf x, wie der Durchlauf beginnt, und y, wie er endet. Er\n"
+    "endet, sobald ein Durchlauf nach dem ersten y nicht mehr aendert, wenn sich ein Zustand wiederholt,\n"
+    "oder nach 100 Durchlaeufen.\n";
+
 constexpr Befehl befehle[] = {
     {'l', "lernen", "liest ein Paar x, y und speichert es (Hebb-Regel)", lernen},
     {'a', "ausfuehren", "ruft zu einer Eingabe x die Ausgabe y ab", ausfuehren},
@@ -66,4 +72,4 @@ constexpr Befehl befehle[] = {
 
 }  // namespace
 
-int main() { return menue(veraendern, kMenueVoll, befehle, parameter_zeigen); }
+int main() { return menue(veraendern, kMenueVoll, befehle, parameter_zeigen, kAbrufHinweis); }

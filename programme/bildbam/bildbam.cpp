@@ -64,6 +64,12 @@ void parameter_zeigen() {
   std::printf("  Ausgabebild %d Zeilen, %d Spalten (m = %d)\n", zeilen_aus, spalten_aus, bam.m);
 }
 
+// How to read a recall, for the help.
+constexpr const char* kAbrufHinweis =
+    "Der Abruf (a) zeigt in jedem Durchlauf das Eingabebild, wie der Durchlauf beginnt, und das\n"
+    "Ausgabebild, wie er endet (X fuer +1, . fuer -1). Er endet, sobald ein Durchlauf nach dem ersten das\n"
+    "Ausgabebild nicht mehr aendert, wenn sich ein Zustand wiederholt, oder nach 100 Durchlaeufen.\n";
+
 constexpr Befehl befehle[] = {
     {'l', "lernen", "liest ein Bildpaar und speichert es (Hebb-Regel)", lernen},
     {'a', "ausfuehren", "ruft zu einem Eingabebild das Ausgabebild ab", ausfuehren},
@@ -75,4 +81,4 @@ constexpr Befehl befehle[] = {
 
 }  // namespace
 
-int main() { return menue(veraendern, kMenueVoll, befehle, parameter_zeigen); }
+int main() { return menue(veraendern, kMenueVoll, befehle, parameter_zeigen, kAbrufHinweis); }

@@ -58,6 +58,12 @@ void parameter_zeigen() {
   std::printf("  Bild %d Zeilen, %d Spalten (n = %d)\n", zeilen, spalten, gedaechtnis.n);
 }
 
+// How to read a recall, for the help.
+constexpr const char* kAbrufHinweis =
+    "Der Abruf (a) zeigt das gelesene Bild und nach jedem Durchlauf ueber alle Pixel das Bild, wie es\n"
+    "dann ist (X fuer +1, . fuer -1). Er endet, sobald ein Durchlauf kein Pixel aendert, wenn sich ein\n"
+    "Bild wiederholt, oder nach 100 Durchlaeufen.\n";
+
 constexpr Befehl befehle[] = {
     {'l', "lernen", "liest ein Bild und lernt es", lernen},
     {'a', "ausfuehren", "stellt aus einem Bild das gelernte wieder her", ausfuehren},
@@ -66,4 +72,4 @@ constexpr Befehl befehle[] = {
 
 }  // namespace
 
-int main() { return menue(veraendern, kMenueKurz, befehle, parameter_zeigen); }
+int main() { return menue(veraendern, kMenueKurz, befehle, parameter_zeigen, kAbrufHinweis); }
