@@ -1,7 +1,11 @@
 // bpgitter: a network with 2 inputs, q sigmoid hidden neurons and one linear output learns the region
 // function of the unit square from its values on a Pxy x Pxy grid, by online backpropagation.
 #include <cstdio>
+#include <span>
 
+#include "ansicht/fehlerkurve.h"
+#include "ansicht/karte.h"
+#include "ansicht/svg.h"
 #include "backprop/bedienung.h"
 #include "backprop/gitter.h"
 #include "konsole/dialog.h"
@@ -17,6 +21,8 @@ GitterNetz netz = [] {
   return anfang;
 }();
 std::int16_t Pxy = 0;  // grid points per axis
+
+Fehlerverlauf verlauf;  // the error of every cycle of the last lernen, for f and p
 
 // The largest grid whose Pxy * Pxy points the network holds.
 constexpr int kMaxPxy = 22;
@@ -43,13 +49,35 @@ void veraendern() {
 
 void lernen() {
   gitter_erzeugen(netz, Pxy);
-  lernzyklen(netz);
+  lernzyklen(netz, verlauf);
 }
 
 void ausfuehren() { netz_ausfuehren(netz); }
 void zeigen() { netz_zeigen(netz); }
 void speichern() { netz_speichern(netz); }
 void einlesen() { netz_einlesen(netz); }
+
+// The output at a point of the unit square, as ausfuehren computes it.
+float netzausgabe(float x1, float x2) {
+  const float x[3] = {0, x1, x2};
+  return ausgabe(netz, 1, x, 1);
+}
+
+// The errors of the last lernen while the weights are its result: v and e set the cycle count to 0.
+std::span<const float> letzte_fehler() {
+  return netz.s == verlauf.anzahl ? verlauf.werte() : std::span<const float>();
+}
+
+constexpr const char* kAusgabe = "Ausgabe y[1] des Netzes";
+constexpr const char* kZiel = "Zielgebiet (Zielfunktion)";
+constexpr const char* kFehler = "summierter quadrierter Fehler";
+
+void karte() { karte_zeigen(netzausgabe, zielfunktion, kAusgabe, kZiel); }
+void fehlerkurve() { fehlerkurve_zeigen(letzte_fehler(), kFehler, false); }
+void plotten() {
+  bild_speichern(
+      {"bpgitter: Ausgabe und Fehlerkurve", netzausgabe, kAusgabe, zielfunktion, letzte_fehler(), kFehler});
+}
 
 // The parameters in effect, for the help.
 void parameter_zeigen() {
@@ -65,6 +93,9 @@ constexpr Befehl befehle[] = {
     {'v', "veraendern", "fragt die Parameter neu ab und setzt die Gewichte auf 0", veraendern},
     {'s', "speichern", "speichert die Gewichte und Schwellwerte in einer Datei", speichern},
     {'e', "einlesen", "liest die Gewichte und Schwellwerte aus einer Datei", einlesen},
+    {'k', "karte", "zeigt die Ausgabe ueber dem Einheitsquadrat und das Zielgebiet", karte},
+    {'f', "fehlerkurve", "zeigt den Fehler jedes Lernzyklus des letzten lernen als Kurve", fehlerkurve},
+    {'p', "plotten", "speichert Karte und Fehlerkurve als SVG-Bild in einer Datei", plotten},
 };
 
 }  // namespace
