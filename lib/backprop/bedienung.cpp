@@ -10,13 +10,15 @@
 #include "zufall/zufall.h"
 
 template <class N>
-void lernzyklen(N& netz) {
+void lernzyklen(N& netz, Fehlerverlauf& verlauf) {
   netz.s = 0;
+  verlauf.leeren();
   const int intervall = netz.s_max / 100 >= 1 ? netz.s_max / 100 : 1;
   Lernlauf<N> lauf(netz);
   for (;;) {
     ++netz.s;
     const float E = lauf.zyklus();
+    verlauf.eintragen(E);
     if (netz.s % intervall == 0) {
       std::printf("\nEs wurden bereits %8d Lernzyklen durchlaufen! ", netz.s);
       std::printf("\nDer summierte quadrierte Fehler lautet: %f ", druckwert(E));
@@ -118,7 +120,6 @@ void netz_zufall(N& netz) {
 }
 
 #define BEDIENUNG_FUER(N)              \
-  template void lernzyklen(N&);        \
   template void netz_ausfuehren(N&);   \
   template void netz_zeigen(const N&); \
   template void netz_speichern(N&);    \
@@ -126,3 +127,5 @@ void netz_zufall(N& netz) {
   template void netz_zufall(N&);
 BEDIENUNG_FUER(GitterNetz)
 BEDIENUNG_FUER(AssozNetz)
+template void lernzyklen(GitterNetz&, Fehlerverlauf&);
+template void lernzyklen(AssozNetz&, Fehlerverlauf&);

@@ -3,13 +3,15 @@
 // bedienung.cpp for the two networks, GitterNetz and AssozNetz.
 #pragma once
 
+#include "ansicht/fehlerkurve.h"
 #include "backprop/netz.h"
 
 // Learning cycles from the current weights until the error is below epsilon or s_max cycles have run,
 // with the progress reports in between. Learning also stops when the error is no longer finite: the
-// weights have left the range of floats and no further cycle can bring them back.
+// weights have left the range of floats and no further cycle can bring them back. `verlauf` gets the
+// error of every cycle, from the first.
 template <class N>
-void lernzyklen(N& netz);
+void lernzyklen(N& netz, Fehlerverlauf& verlauf);
 
 // Recall: reads x_ein, computes and prints y_aus.
 template <class N>

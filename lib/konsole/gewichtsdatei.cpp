@@ -257,6 +257,25 @@ Speicherfehler datei_schreiben(const std::string& name, const std::string& text)
   return ueberschreiben(ziel, text);
 }
 
+void speicherfehler_melden(Speicherfehler fehler, const std::string& name) {
+  switch (fehler) {
+    case Speicherfehler::keiner:
+      break;
+    case Speicherfehler::schreibgeschuetzt:
+      std::printf("\nFehler! Die Datei %s ist schreibgeschuetzt. Sie bleibt unveraendert.\n", name.c_str());
+      break;
+    case Speicherfehler::keine_datei:
+      std::printf("\nFehler! %s ist keine gewoehnliche Datei und wird nicht ueberschrieben.\n", name.c_str());
+      break;
+    case Speicherfehler::fehlgeschlagen:
+      std::printf(
+          "\nFehler! Die Datei %s konnte nicht geschrieben werden. "
+          "Eine vorhandene Datei dieses Namens bleibt unveraendert.\n",
+          name.c_str());
+      break;
+  }
+}
+
 template <class T>
 bool gewichte_schreiben(const std::string& name, std::span<const Dimension> dimensionen,
                         std::span<const T> werte) {
@@ -290,22 +309,7 @@ void gewichte_speichern(const Gewichtsdatei<T>& datei) {
   std::string name;
   if (!dateiname_lesen(name)) return;
   std::vector<T> werte = werte_sammeln(datei.zellen);
-  switch (datei_schreiben(name, gewichte_text<T>(datei.dimensionen, werte))) {
-    case Speicherfehler::keiner:
-      break;
-    case Speicherfehler::schreibgeschuetzt:
-      std::printf("\nFehler! Die Datei %s ist schreibgeschuetzt. Sie bleibt unveraendert.\n", name.c_str());
-      break;
-    case Speicherfehler::keine_datei:
-      std::printf("\nFehler! %s ist keine gewoehnliche Datei und wird nicht ueberschrieben.\n", name.c_str());
-      break;
-    case Speicherfehler::fehlgeschlagen:
-      std::printf(
-          "\nFehler! Die Datei %s konnte nicht geschrieben werden. "
-          "Eine vorhandene Datei dieses Namens bleibt unveraendert.\n",
-          name.c_str());
-      break;
-  }
+  speicherfehler_melden(datei_schreiben(name, gewichte_text<T>(datei.dimensionen, werte)), name);
 }
 
 template <class T>

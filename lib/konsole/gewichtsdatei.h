@@ -89,6 +89,9 @@ enum class Speicherfehler {
 // program wait until the save is done; the file size limit makes it fail instead of ending the program.
 Speicherfehler datei_schreiben(const std::string& name, const std::string& text);
 
+// The message of a failed save of the file `name` on the console; nothing when it succeeded.
+void speicherfehler_melden(Speicherfehler fehler, const std::string& name);
+
 template <class T>
 std::vector<T> werte_sammeln(std::span<const Zellen<T>> zellen);
 template <class T>

@@ -1,7 +1,11 @@
 // bpassoz: the backpropagation network of bpgitter with n inputs, q hidden neurons and m outputs,
 // trained on t associations that are typed in at every lernen; weiter learns on them again.
 #include <cstdio>
+#include <span>
 
+#include "ansicht/fehlerkurve.h"
+#include "ansicht/karte.h"
+#include "ansicht/svg.h"
 #include "backprop/bedienung.h"
 #include "backprop/netz.h"
 #include "backprop/tabelle.h"
@@ -13,6 +17,7 @@
 namespace {
 
 AssozNetz netz;
+Fehlerverlauf verlauf;  // the error of every cycle of the last lernen, for f and p
 
 // Whether netz.x and netz.y hold the associations typed at the last lernen, for weiter and tabelle.
 bool assoziationen_da = false;
@@ -37,7 +42,7 @@ void veraendern() {
 void lernen() {
   assoziationen_lesen(netz.x, netz.y, netz.n, netz.m, netz.t);
   assoziationen_da = true;
-  lernzyklen(netz);
+  lernzyklen(netz, verlauf);
 }
 
 // Learns again, from the current weights, on the associations of the last lernen.
@@ -46,7 +51,7 @@ void weiter() {
     std::fputs(kKeineAssoziationen, stdout);
     return;
   }
-  lernzyklen(netz);
+  lernzyklen(netz, verlauf);
 }
 
 void tabelle() {
@@ -62,6 +67,57 @@ void zeigen() { netz_zeigen(netz); }
 void speichern() { netz_speichern(netz); }
 void einlesen() { netz_einlesen(netz); }
 void regellos() { netz_zufall(netz); }
+
+// The errors of the last lernen while the weights are its result: v and e set the cycle count to 0.
+std::span<const float> letzte_fehler() {
+  return netz.s == verlauf.anzahl ? verlauf.werte() : std::span<const float>();
+}
+
+constexpr const char* kFehler = "summierter quadrierter Fehler";
+
+// A map needs two inputs and an output; with several outputs the user picks the one to show. False,
+// with a message, for a network without a map.
+bool ausgabe_waehlen(std::int16_t& j) {
+  if (netz.n != 2) {
+    std::printf("\nFehler! Karte und Bild gibt es nur fuer Netze mit n = 2 Eingaben, hier ist n = %d.\n",
+                netz.n);
+    return false;
+  }
+  if (netz.m < 1) {
+    std::printf("\nFehler! Das Netz hat keine Ausgabe (m = 0).\n");
+    return false;
+  }
+  j = 1;
+  if (netz.m > 1) frage_bereich("\nWelche Ausgabe j soll die Karte zeigen ? ", "j", j, 1, netz.m);
+  return true;
+}
+
+// Output j at a point of the unit square, as ausfuehren computes it.
+Flaechenfunktion netzausgabe(int j) {
+  return [j](float x1, float x2) {
+    const float x[3] = {0, x1, x2};
+    return ausgabe(netz, j, x, 1);
+  };
+}
+
+// bpassoz learns single associations: its map has no target region.
+void karte() {
+  std::int16_t j;
+  if (!ausgabe_waehlen(j)) return;
+  char name[40];
+  std::snprintf(name, sizeof name, "Ausgabe y[%d] des Netzes", j);
+  karte_zeigen(netzausgabe(j), {}, name, nullptr);
+}
+
+void fehlerkurve() { fehlerkurve_zeigen(letzte_fehler(), kFehler, false); }
+
+void plotten() {
+  std::int16_t j;
+  if (!ausgabe_waehlen(j)) return;
+  char name[40];
+  std::snprintf(name, sizeof name, "Ausgabe y[%d] des Netzes", j);
+  bild_speichern({"bpassoz: Ausgabe und Fehlerkurve", netzausgabe(j), name, {}, letzte_fehler(), kFehler});
+}
 
 // The parameters in effect, for the help.
 void parameter_zeigen() {
@@ -80,6 +136,9 @@ constexpr Befehl befehle[] = {
     {'r', "regellos", "setzt alle Gewichte und Schwellwerte zufaellig in [-a, a]", regellos},
     {'s', "speichern", "speichert die Gewichte und Schwellwerte in einer Datei", speichern},
     {'e', "einlesen", "liest die Gewichte und Schwellwerte aus einer Datei", einlesen},
+    {'k', "karte", "zeigt eine Ausgabe ueber dem Einheitsquadrat (nur fuer n = 2)", karte},
+    {'f', "fehlerkurve", "zeigt den Fehler jedes Lernzyklus des letzten lernen als Kurve", fehlerkurve},
+    {'p', "plotten", "speichert Karte (nur n = 2) und Fehlerkurve als SVG-Bild", plotten},
 };
 
 }  // namespace

@@ -1,7 +1,11 @@
 // bpgitter: a network with 2 inputs, q sigmoid hidden neurons and one linear output learns the region
 // function of the unit square from its values on a Pxy x Pxy grid, by online backpropagation.
 #include <cstdio>
+#include <span>
 
+#include "ansicht/fehlerkurve.h"
+#include "ansicht/karte.h"
+#include "ansicht/svg.h"
 #include "backprop/bedienung.h"
 #include "backprop/gitter.h"
 #include "backprop/tabelle.h"
@@ -18,6 +22,8 @@ GitterNetz netz = [] {
   return anfang;
 }();
 std::int16_t Pxy = 0;  // grid points per axis
+
+Fehlerverlauf verlauf;  // the error of every cycle of the last lernen, for f and p
 
 // The largest grid whose Pxy * Pxy points the network holds.
 constexpr int kMaxPxy = 22;
@@ -44,7 +50,7 @@ void veraendern() {
 
 void lernen() {
   gitter_erzeugen(netz, Pxy);
-  lernzyklen(netz);
+  lernzyklen(netz, verlauf);
 }
 
 void ausfuehren() { netz_ausfuehren(netz); }
@@ -57,6 +63,28 @@ void regellos() { netz_zufall(netz); }
 void tabelle() {
   gitter_erzeugen(netz, Pxy);
   gitter_zeigen(netz, Pxy);
+}
+
+// The output at a point of the unit square, as ausfuehren computes it.
+float netzausgabe(float x1, float x2) {
+  const float x[3] = {0, x1, x2};
+  return ausgabe(netz, 1, x, 1);
+}
+
+// The errors of the last lernen while the weights are its result: v and e set the cycle count to 0.
+std::span<const float> letzte_fehler() {
+  return netz.s == verlauf.anzahl ? verlauf.werte() : std::span<const float>();
+}
+
+constexpr const char* kAusgabe = "Ausgabe y[1] des Netzes";
+constexpr const char* kZiel = "Zielgebiet (Zielfunktion)";
+constexpr const char* kFehler = "summierter quadrierter Fehler";
+
+void karte() { karte_zeigen(netzausgabe, zielfunktion, kAusgabe, kZiel); }
+void fehlerkurve() { fehlerkurve_zeigen(letzte_fehler(), kFehler, false); }
+void plotten() {
+  bild_speichern(
+      {"bpgitter: Ausgabe und Fehlerkurve", netzausgabe, kAusgabe, zielfunktion, letzte_fehler(), kFehler});
 }
 
 // The parameters in effect, for the help.
@@ -75,6 +103,9 @@ constexpr Befehl befehle[] = {
     {'r', "regellos", "setzt alle Gewichte und Schwellwerte zufaellig in [-a, a]", regellos},
     {'s', "speichern", "speichert die Gewichte und Schwellwerte in einer Datei", speichern},
     {'e', "einlesen", "liest die Gewichte und Schwellwerte aus einer Datei", einlesen},
+    {'k', "karte", "zeigt die Ausgabe ueber dem Einheitsquadrat und das Zielgebiet", karte},
+    {'f', "fehlerkurve", "zeigt den Fehler jedes Lernzyklus des letzten lernen als Kurve", fehlerkurve},
+    {'p', "plotten", "speichert Karte und Fehlerkurve als SVG-Bild in einer Datei", plotten},
 };
 
 }  // namespace

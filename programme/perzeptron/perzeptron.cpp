@@ -2,7 +2,9 @@
 // after cycle, until no output is wrong or s_max cycles have run.
 #include <cmath>
 #include <cstdio>
+#include <span>
 
+#include "ansicht/fehlerkurve.h"
 #include "einschicht/einschicht.h"
 #include "einschicht/stufe.h"
 #include "konsole/dialog.h"
@@ -19,6 +21,7 @@ float x[10][100] = {};   // x[i][mu]: input i of association mu
 float y[10][100] = {};   // y[j][mu]: target j of association mu
 float x_ein[10] = {};    // input typed for ausfuehren
 float y_aus[10] = {};    // outputs computed by ausfuehren
+Fehlerverlauf verlauf;   // the wrong outputs after every cycle of the last lernen, for f
 
 // x and y hold associations 1..99.
 constexpr int kMaxAssoziationen = 99;
@@ -73,11 +76,13 @@ std::int16_t falsche_ausgaben() {
 // "Konvergenz" when none is left. Sharing it would turn both programs' texts into parameters.
 void lernzyklen() {
   s = 0;
+  verlauf.leeren();
   const int intervall = s_max / 100 >= 1 ? s_max / 100 : 1;
   for (;;) {
     ++s;
     korrekturen();
     std::int16_t E = falsche_ausgaben();
+    verlauf.eintragen(E);
     if (s % intervall == 0) {
       std::printf("\nEs wurden bereits %8d Lernzyklen durchlaufen! ", s);
       std::printf("\nDer summierte absolute Fehler lautet: %3d ", E);
@@ -158,6 +163,12 @@ void einlesen() {
   schicht_einlesen(schicht);
 }
 
+// The curve of the last lernen while the weights are its result: v and e set the cycle count to 0.
+void fehlerkurve() {
+  fehlerkurve_zeigen(s == verlauf.anzahl ? verlauf.werte() : std::span<const float>(),
+                     "Anzahl falscher Ausgaben", true);
+}
+
 // The parameters in effect, for the help.
 void parameter_zeigen() {
   std::printf("  n = %d, m = %d, t = %d, s_max = %d\n", schicht.n, schicht.m, t, s_max);
@@ -172,6 +183,7 @@ constexpr Befehl befehle[] = {
     {'v', "veraendern", "fragt die Parameter neu ab und setzt die Gewichte auf 0", veraendern},
     {'s', "speichern", "speichert die Gewichte und Schwellwerte in einer Datei", speichern},
     {'e', "einlesen", "liest die Gewichte und Schwellwerte aus einer Datei", einlesen},
+    {'f', "fehlerkurve", "zeigt die Zahl falscher Ausgaben je Lernzyklus als Kurve", fehlerkurve},
 };
 
 }  // namespace

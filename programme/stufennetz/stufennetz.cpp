@@ -2,6 +2,8 @@
 // of a Pxy x Pxy grid, reports its error (zero, as expected) and evaluates it at typed points.
 #include <cstdio>
 
+#include "ansicht/karte.h"
+#include "ansicht/svg.h"
 #include "konsole/dialog.h"
 #include "konsole/druckwert.h"
 #include "konsole/eingabe.h"
@@ -41,6 +43,16 @@ void ausfuehren() {
   for (int p = 1; p <= m; ++p) std::printf("y[%1d] = %8.4f\n", p, druckwert(y[p]));
 }
 
+// The output at a point of the unit square, as ausfuehren computes it.
+float ausgabe(float x1, float x2) { return netzausgabe(netz, x1, x2); }
+
+constexpr const char* kAusgabe = "Ausgabe y[1] des Netzes";
+constexpr const char* kZiel = "Zielgebiet (Zielfunktion)";
+
+void karte() { karte_zeigen(ausgabe, zielfunktion, kAusgabe, kZiel); }
+// The network is built, not learned: the picture is the map alone.
+void plotten() { bild_speichern({"stufennetz: Ausgabe", ausgabe, kAusgabe, zielfunktion, {}, nullptr}); }
+
 // The parameters in effect, for the help.
 void parameter_zeigen() { std::printf("  Pxy = %d, n = %d, q = %d, m = %d\n", netz.Pxy, n, q, m); }
 
@@ -48,6 +60,8 @@ constexpr Befehl befehle[] = {
     {'l', "lernen", "baut das Netz aus den Abtastwerten und zeigt seinen Fehler", lernen},
     {'a', "ausfuehren", "berechnet die Ausgabe fuer eine Eingabe x[1], x[2]", ausfuehren},
     {'v', "veraendern", "fragt Pxy neu ab", veraendern},
+    {'k', "karte", "zeigt die Ausgabe ueber dem Einheitsquadrat und das Zielgebiet", karte},
+    {'p', "plotten", "speichert nur die Karte als SVG-Bild: es gibt keine Fehlerkurve", plotten},
 };
 
 }  // namespace

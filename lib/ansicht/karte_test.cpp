@@ -1,0 +1,142 @@
+#include "ansicht/karte.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> zeilen(const std::string& text) {
+  std::vector<std::string> aus;
+  std::istringstream strom(text);
+  for (std::string zeile; std::getline(strom, zeile);) aus.push_back(zeile);
+  return aus;
+}
+
+// The marks of map row r (x2 = r/20) in the first map of the text.
+std::string kartenzeile(const std::string& text, int r) {
+  std::vector<std::string> z = zeilen(text);
+  // Blank, heading, blank, "x2", then the rows from r = 20 down.
+  return z.at(std::size_t(4 + (Karte::kZeilen - 1 - r))).substr(8);
+}
+
+constexpr float kNan = std::numeric_limits<float>::quiet_NaN();
+constexpr float kUnendlich = std::numeric_limits<float>::infinity();
+
+TEST(Kartenzeichen, GerundeteZehntelUndMarkenAusserhalb) {
+  // The bounds are doubles; a float just below or above one decides by its own value, so 0.05f lies
+  // above 0.05 and 0.45f below 0.45.
+  const struct {
+    float wert;
+    char zeichen;
+  } faelle[] = {
+      {-kUnendlich, '-'}, {-1.0f, '-'}, {-0.05f, '-'},     {-0.0499f, '0'}, {0.0f, '0'},  {0.0499f, '0'},
+      {0.05f, '1'},       {0.1f, '1'},  {0.149f, '1'},     {0.25f, '3'},    {0.45f, '4'}, {0.5f, '5'},
+      {0.849f, '8'},      {0.9f, '9'},  {0.95f, '9'},      {0.9501f, '#'},  {1.0f, '#'},  {1.05f, '#'},
+      {1.0501f, '+'},     {7.0f, '+'},  {kUnendlich, '+'}, {kNan, '?'},     {-kNan, '?'},
+  };
+  for (const auto& fall : faelle) EXPECT_EQ(kartenzeichen(fall.wert), fall.zeichen) << fall.wert;
+}
+
+TEST(Karte, AbtastungAnDenGitterpunkten) {
+  Karte karte = karte_abtasten([](float x1, float x2) { return float(double(x1) + 10 * double(x2)); }, {});
+  EXPECT_FALSE(karte.mit_ziel);
+  EXPECT_EQ(karte.wert[0][0], 0.0f);
+  EXPECT_EQ(karte.wert[0][40], 1.0f);
+  EXPECT_EQ(karte.wert[20][0], 10.0f);
+  EXPECT_EQ(karte.wert[10][20], float(0.5 + 5.0));
+  EXPECT_EQ(karte_x1(1), float(1.0 / 40.0));
+  EXPECT_EQ(karte_x2(1), float(1.0 / 20.0));
+}
+
+TEST(Karte, X1NachRechtsUndX2NachOben) {
+  Karte karte = karte_abtasten([](float x1, float) { return x1 > 0.5f ? 1.0f : 0.0f; },
+                               [](float, float x2) { return x2 > 0.5f ? 1.0f : 0.0f; });
+  std::string text = karte_text(karte, "Wert", "Ziel");
+  for (int r = 0; r < Karte::kZeilen; ++r) {
+    EXPECT_EQ(kartenzeile(text, r), std::string(21, '0') + std::string(20, '#')) << r;
+  }
+  // The target map follows the first: 4 lines of heading, 21 rows, 2 of axis.
+  std::vector<std::string> z = zeilen(text);
+  for (int r = 0; r < Karte::kZeilen; ++r) {
+    std::string zeile = z.at(std::size_t(27 + 4 + (Karte::kZeilen - 1 - r))).substr(8);
+    EXPECT_EQ(zeile, std::string(41, r > 10 ? '#' : '0')) << r;
+  }
+}
+
+TEST(Karte, RampeEntlangX1) {
+  // v = c/40 as a float: the level changes where the float of c/40 passes a bound, which lies below
+  // the bound for c = 14, 18, 26 and 38 (0.35f < 0.35 ...) and above it for the others.
+  Karte karte = karte_abtasten([](float x1, float) { return x1; }, {});
+  std::string erwartet = "001111222233333444455566666777888899999##";
+  std::string text = karte_text(karte, "Wert", nullptr);
+  for (int r = 0; r < Karte::kZeilen; ++r) EXPECT_EQ(kartenzeile(text, r), erwartet) << r;
+}
+
+TEST(Karte, AchsenUndLegende) {
+  Karte karte = karte_abtasten([](float, float) { return 0.0f; }, [](float, float) { return 0.0f; });
+  std::vector<std::string> z = zeilen(karte_text(karte, "Ausgabe y[1] des Netzes", "Zielgebiet"));
+  EXPECT_EQ(z.at(0), "");
+  EXPECT_EQ(z.at(1), "Ausgabe y[1] des Netzes:");
+  EXPECT_EQ(z.at(3), "     x2");
+  EXPECT_EQ(z.at(4), " 1.00 + " + std::string(41, '0'));
+  EXPECT_EQ(z.at(5), "      | " + std::string(41, '0'));
+  EXPECT_EQ(z.at(9), " 0.75 + " + std::string(41, '0'));
+  EXPECT_EQ(z.at(14), " 0.50 + " + std::string(41, '0'));
+  EXPECT_EQ(z.at(19), " 0.25 + " + std::string(41, '0'));
+  EXPECT_EQ(z.at(24), " 0.00 + " + std::string(41, '0'));
+  EXPECT_EQ(z.at(25), "      +-+---------+---------+---------+---------+");
+  EXPECT_EQ(z.at(26), "       0.00      0.25      0.50      0.75      1.00  x1");
+  EXPECT_EQ(z.at(28), "Zielgebiet:");
+  ASSERT_EQ(z.size(), 27u * 2 + 5);
+  EXPECT_EQ(z.at(55), "Legende: Ziffer k = Wert k/10, auf Zehntel gerundet (7 = 0.65 bis unter 0.75),");
+  EXPECT_EQ(z.at(56), "         # = 1.0 (0.95 bis unter 1.05), - = unter -0.05, + = ab 1.05, ? = nan");
+  EXPECT_EQ(z.at(58), "Abweichung vom Ziel ueber die 861 Punkte: groesste 0.0000, mittlere 0.0000");
+  for (const std::string& zeile : z) EXPECT_LE(zeile.size(), 80u) << zeile;
+}
+
+TEST(Karte, OhneZielNurEineKarteUndKeineAbweichung) {
+  Karte karte = karte_abtasten([](float, float) { return 0.5f; }, {});
+  std::string text = karte_text(karte, "Ausgabe y[2] des Netzes", nullptr);
+  std::vector<std::string> z = zeilen(text);
+  ASSERT_EQ(z.size(), 27u + 5);
+  EXPECT_EQ(z.back(), "Abweichung vom Ziel ueber die 861 Punkte: groesste -, mittlere - (kein Ziel)");
+  EXPECT_EQ(kartenzeile(text, 7), std::string(41, '5'));
+}
+
+TEST(Abweichung, GroessteUndMittlere) {
+  const struct {
+    const char* name;
+    Flaechenfunktion wert;
+    double groesste;
+    double mittlere;
+  } faelle[] = {
+      {"ueberall gleich", [](float, float) { return 1.0f; }, 0, 0},
+      {"ueberall ein Achtel", [](float, float) { return 1.125f; }, 0.125, 0.125},
+      {"ein Punkt um 2 daneben", [](float x1, float x2) { return x1 == 1 && x2 == 1 ? -1.0f : 1.0f; }, 2,
+       2.0 / 861.0},
+      {"unter dem Ziel zaehlt wie darueber", [](float x1, float) { return x1 == 0 ? 0.5f : 1.5f; }, 0.5, 0.5},
+  };
+  for (const auto& fall : faelle) {
+    Abweichung a = abweichung(karte_abtasten(fall.wert, [](float, float) { return 1.0f; }));
+    EXPECT_EQ(a.groesste, fall.groesste) << fall.name;
+    EXPECT_DOUBLE_EQ(a.mittlere, fall.mittlere) << fall.name;
+  }
+}
+
+TEST(Abweichung, EinNanMachtBeideNan) {
+  Karte karte = karte_abtasten([](float x1, float) { return x1 == 0.5f ? kNan : 0.0f; },
+                               [](float, float) { return 0.0f; });
+  Abweichung a = abweichung(karte);
+  EXPECT_TRUE(std::isnan(a.groesste));
+  EXPECT_TRUE(std::isnan(a.mittlere));
+  std::string text = karte_text(karte, "Wert", "Ziel");
+  EXPECT_NE(text.find("groesste nan, mittlere nan\n"), std::string::npos);
+  EXPECT_EQ(kartenzeile(text, 3)[20], '?');
+}
+
+}  // namespace

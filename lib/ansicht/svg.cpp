@@ -1,0 +1,331 @@
+#include "ansicht/svg.h"
+
+#include <cmath>
+#include <cstdio>
+#include <optional>
+
+#include "ansicht/fehlerkurve.h"
+#include "ansicht/text.h"
+#include "konsole/eingabe.h"
+#include "konsole/gewichtsdatei.h"
+
+namespace {
+
+// The map: 40 x 40 cells of 9 pixels, its top left corner at (kKx, kKy).
+constexpr int kZellen = 40;
+constexpr int kZelle = 9;
+constexpr int kSeite = kZellen * kZelle;
+constexpr int kKx = 70;
+constexpr int kKy = 60;
+// The grid of the border: 180 x 180 points, 2 pixels apart.
+constexpr int kFein = 180;
+constexpr int kFeinZelle = kSeite / kFein;
+// The curve: a plot of kSeite x kSeite pixels, its top left corner at (kFx, kFy); the zeros of a
+// logarithmic axis on a line kNullabstand below it, the cycle axis then kAchsenabstand below it.
+constexpr int kFx = kKx + kSeite + 130;
+constexpr int kFy = kKy;
+constexpr int kNullabstand = 20;
+constexpr int kAchsenabstand = 30;
+constexpr int kHoehe = kKy + kSeite + 150;  // the colour scale under the map ends above it
+
+// Text for an XML element: &, < and > escaped.
+std::string xml(const char* text) {
+  std::string aus;
+  for (const char* z = text; *z != '\0'; ++z) {
+    switch (*z) {
+      case '&':
+        aus += "&amp;";
+        break;
+      case '<':
+        aus += "&lt;";
+        break;
+      case '>':
+        aus += "&gt;";
+        break;
+      default:
+        aus += *z;
+    }
+  }
+  return aus;
+}
+
+// The centre of cell k of n across the unit square: (2k + 1) / 2n, rounded once.
+float mitte(int k, int n) { return float(double(2 * k + 1) / double(2 * n)); }
+
+void zellen_zeichnen(std::string& svg, const Flaechenfunktion& wert) {
+  svg += "<g id=\"zellen\" shape-rendering=\"crispEdges\">\n";
+  for (int r = 0; r < kZellen; ++r) {
+    for (int c = 0; c < kZellen; ++c) {
+      anfuegen(svg, "<rect x=\"%d\" y=\"%d\" width=\"%d\" height=\"%d\" fill=\"%s\"/>\n", kKx + c * kZelle,
+               kKy + (kZellen - 1 - r) * kZelle, kZelle, kZelle,
+               kartenfarbe(wert(mitte(c, kZellen), mitte(r, kZellen))).c_str());
+    }
+  }
+  svg += "</g>\n";
+}
+
+// The lines between neighbouring grid points whose targets differ, joined into runs; false when
+// there are none.
+bool grenze_zeichnen(std::string& svg, const Flaechenfunktion& ziel) {
+  static float z[kFein][kFein];  // z[j][i]: at x1 = mitte(i), x2 = mitte(j)
+  for (int j = 0; j < kFein; ++j) {
+    for (int i = 0; i < kFein; ++i) z[j][i] = ziel(mitte(i, kFein), mitte(j, kFein));
+  }
+  const int boden = kKy + kSeite;
+  std::string d;
+  for (int i = 0; i + 1 < kFein; ++i) {
+    for (int j = 0; j < kFein;) {
+      if (z[j][i] == z[j][i + 1]) {
+        ++j;
+        continue;
+      }
+      int anfang = j;
+      while (j < kFein && z[j][i] != z[j][i + 1]) ++j;
+      anfuegen(d, "M%d %dV%d", kKx + (i + 1) * kFeinZelle, boden - anfang * kFeinZelle,
+               boden - j * kFeinZelle);
+    }
+  }
+  for (int j = 0; j + 1 < kFein; ++j) {
+    for (int i = 0; i < kFein;) {
+      if (z[j][i] == z[j + 1][i]) {
+        ++i;
+        continue;
+      }
+      int anfang = i;
+      while (i < kFein && z[j][i] != z[j + 1][i]) ++i;
+      anfuegen(d, "M%d %dH%d", kKx + anfang * kFeinZelle, boden - (j + 1) * kFeinZelle, kKx + i * kFeinZelle);
+    }
+  }
+  if (d.empty()) return false;
+  anfuegen(svg, "<path id=\"grenze\" d=\"%s\" fill=\"none\" stroke=\"black\" stroke-width=\"2\"/>\n",
+           d.c_str());
+  return true;
+}
+
+void kartenachsen_zeichnen(std::string& svg) {
+  const char* marken[] = {"0", "0.25", "0.5", "0.75", "1"};
+  const int boden = kKy + kSeite;
+  svg += "<g id=\"kartenachsen\">\n";
+  anfuegen(svg, "<rect x=\"%d\" y=\"%d\" width=\"%d\" height=\"%d\" fill=\"none\" stroke=\"black\"/>\n", kKx,
+           kKy, kSeite, kSeite);
+  std::string d;
+  for (int j = 0; j <= 4; ++j)
+    anfuegen(d, "M%d %dv6M%d %dh-6", kKx + j * kSeite / 4, boden, kKx, boden - j * kSeite / 4);
+  anfuegen(svg, "<path d=\"%s\" stroke=\"black\"/>\n", d.c_str());
+  for (int j = 0; j <= 4; ++j) {
+    anfuegen(svg, "<text x=\"%d\" y=\"%d\" text-anchor=\"middle\">%s</text>\n", kKx + j * kSeite / 4,
+             boden + 20, marken[j]);
+    anfuegen(svg, "<text x=\"%d\" y=\"%d\" text-anchor=\"end\">%s</text>\n", kKx - 10,
+             boden - j * kSeite / 4 + 4, marken[j]);
+  }
+  anfuegen(svg, "<text x=\"%d\" y=\"%d\" text-anchor=\"middle\">x1</text>\n", kKx + kSeite / 2, boden + 38);
+  anfuegen(svg, "<text x=\"%d\" y=\"%d\" text-anchor=\"middle\">x2</text>\n", kKx - 50, kKy + kSeite / 2);
+  svg += "</g>\n";
+}
+
+void farbskala_zeichnen(std::string& svg, bool mit_grenze) {
+  const int oben = kKy + kSeite + 60;
+  svg += "<g id=\"farbskala\" font-size=\"11\">\n";
+  for (int k = 0; k <= 10; ++k) {
+    anfuegen(svg, "<rect x=\"%d\" y=\"%d\" width=\"20\" height=\"12\" fill=\"%s\" stroke=\"gray\"/>\n",
+             kKx + 20 * k, oben, kartenfarbe(float(double(k) / 10.0)).c_str());
+  }
+  const struct {
+    int k;
+    const char* text;
+  } beschriftung[] = {{0, "0"}, {5, "0.5"}, {10, "1"}};
+  for (const auto& b : beschriftung) {
+    anfuegen(svg, "<text x=\"%d\" y=\"%d\" text-anchor=\"middle\">%s</text>\n", kKx + 20 * b.k + 10,
+             oben + 26, b.text);
+  }
+  const struct {
+    float wert;
+    const char* text;
+  } ausserhalb[] = {{-1.0f, "unter -0.05"}, {2.0f, "ab 1.05"}, {std::nanf(""), "nan"}};
+  for (int k = 0; k < 3; ++k) {
+    int x = kKx + 250;
+    int y = oben - 10 + 18 * k;
+    anfuegen(svg, "<rect x=\"%d\" y=\"%d\" width=\"20\" height=\"12\" fill=\"%s\" stroke=\"gray\"/>\n", x, y,
+             kartenfarbe(ausserhalb[k].wert).c_str());
+    anfuegen(svg, "<text x=\"%d\" y=\"%d\">%s</text>\n", x + 26, y + 10, ausserhalb[k].text);
+  }
+  if (mit_grenze)
+    anfuegen(svg, "<text x=\"%d\" y=\"%d\">Linie: Rand des Zielgebiets</text>\n", kKx, oben + 46);
+  svg += "</g>\n";
+}
+
+// Where a value is drawn: on the plot, on the zero line of a logarithmic axis, or nowhere (not finite).
+std::optional<double> kurvenhoehe(const Fehlerachse& achse, float wert) {
+  if (!std::isfinite(wert)) return std::nullopt;
+  const int boden = kFy + kSeite;
+  if (achse.logarithmisch && wert == 0) return double(boden + kNullabstand);
+  double lage = achsenlage(achse, wert);
+  lage = lage < 0 ? 0 : lage > 1 ? 1 : lage;
+  return double(boden) - double(kSeite) * lage;
+}
+
+// The x of cycle i (0-based) of `anzahl`, the first at the left edge and the last at the right.
+double zyklus_x(int anzahl, int i) {
+  return anzahl == 1 ? kFx + kSeite / 2 : double(kFx) + double(kSeite) * double(i) / double(anzahl - 1);
+}
+
+void kurve_zeichnen(std::string& svg, const Bildinhalt& bild) {
+  const std::span<const float> werte = bild.fehler;
+  const int anzahl = int(werte.size());
+  const Fehlerachse achse = fehlerachse(werte, bild.ganzzahlig);
+  const int boden = kFy + kSeite;
+  const int achsenhoehe = boden + (achse.nullzeile ? kAchsenabstand : 0);
+
+  anfuegen(svg, "<text x=\"%d\" y=\"%d\" font-size=\"14\">Fehlerkurve: %s</text>\n", kFx, kFy - 30,
+           xml(bild.groesse).c_str());
+  anfuegen(svg, "<text x=\"%d\" y=\"%d\">Fehlerachse %s, Lernzyklen 1 bis %d</text>\n", kFx, kFy - 12,
+           achse.logarithmisch ? "logarithmisch" : "linear", anzahl);
+  svg += "<g id=\"kurvenachsen\">\n";
+  std::string d;
+  anfuegen(d, "M%d %dV%dH%d", kFx, kFy, achsenhoehe, kFx + kSeite);
+  std::string texte;
+  for (const Achsenmarke& m : fehlermarken(achse, bild.ganzzahlig)) {
+    double y = double(boden) - double(kSeite) * m.lage;
+    anfuegen(d, "M%d %.1fh-6", kFx, y);
+    anfuegen(texte, "<text x=\"%d\" y=\"%.1f\" text-anchor=\"end\">%s</text>\n", kFx - 10, y + 4,
+             m.text.c_str());
+  }
+  if (achse.nullzeile) {
+    anfuegen(d, "M%d %dh-6", kFx, boden + kNullabstand);
+    anfuegen(texte, "<text x=\"%d\" y=\"%d\" text-anchor=\"end\">0</text>\n", kFx - 10,
+             boden + kNullabstand + 4);
+  }
+  for (int zyklus : zyklusmarken(anzahl)) {
+    double x = zyklus_x(anzahl, zyklus - 1);
+    anfuegen(d, "M%.1f %dv6", x, achsenhoehe);
+    anfuegen(texte, "<text x=\"%.1f\" y=\"%d\" text-anchor=\"middle\">%d</text>\n", x, achsenhoehe + 20,
+             zyklus);
+  }
+  anfuegen(svg, "<path d=\"%s\" fill=\"none\" stroke=\"black\"/>\n", d.c_str());
+  svg += texte;
+  anfuegen(svg, "<text x=\"%d\" y=\"%d\" text-anchor=\"middle\">Lernzyklus</text>\n", kFx + kSeite / 2,
+           achsenhoehe + 38);
+  svg += "</g>\n";
+
+  // The points: every cycle, or for more cycles than pixels the smallest and the largest of each pixel
+  // column in the order they came. A value that is not finite breaks the line and is marked at the top.
+  std::string punkte, unendlich;
+  bool neu = true;
+  int gezeichnet = 0;
+  double letztes_x = 0, letztes_y = 0;
+  auto punkt = [&](double x, double y) {
+    anfuegen(punkte, "%s%.1f %.1f", neu ? "M" : "L", x, y);
+    neu = false;
+    ++gezeichnet;
+    letztes_x = x;
+    letztes_y = y;
+  };
+  const int spalten = anzahl <= kSeite ? anzahl : kSeite;
+  for (int k = 0; k < spalten; ++k) {
+    int von = k, bis = k;
+    if (anzahl > kSeite) spaltenbereich(anzahl, kSeite, k, von, bis);
+    double x = anzahl > kSeite ? double(kFx) + double(k) + 0.5 : zyklus_x(anzahl, k);
+    int hoechster = -1, tiefster = -1;
+    double y_hoch = 0, y_tief = 0;
+    bool luecke = false;
+    for (int i = von; i <= bis; ++i) {
+      std::optional<double> y = kurvenhoehe(achse, werte[std::size_t(i)]);
+      if (!y) {
+        luecke = true;
+        continue;
+      }
+      if (hoechster < 0 || *y < y_hoch) hoechster = i, y_hoch = *y;
+      if (tiefster < 0 || *y > y_tief) tiefster = i, y_tief = *y;
+    }
+    if (hoechster >= 0) {
+      bool hoch_zuerst = hoechster <= tiefster;
+      punkt(x, hoch_zuerst ? y_hoch : y_tief);
+      if (hoechster != tiefster) punkt(x, hoch_zuerst ? y_tief : y_hoch);
+    }
+    if (luecke) {
+      neu = true;
+      anfuegen(unendlich, "<text x=\"%.1f\" y=\"%d\" text-anchor=\"middle\" fill=\"red\">!</text>\n", x,
+               kFy - 2);
+    }
+  }
+  if (!punkte.empty()) {
+    anfuegen(svg,
+             "<path id=\"fehlerkurve\" d=\"%s\" fill=\"none\" stroke=\"#b00000\" stroke-width=\"1.5\"/>\n",
+             punkte.c_str());
+  }
+  if (gezeichnet == 1) {
+    anfuegen(svg, "<circle cx=\"%.1f\" cy=\"%.1f\" r=\"3\" fill=\"#b00000\"/>\n", letztes_x, letztes_y);
+  }
+  if (!unendlich.empty()) {
+    svg += "<g id=\"nicht_endlich\">\n" + unendlich + "</g>\n";
+  }
+
+  const int kleinster = kleinster_zyklus(werte);
+  const struct {
+    const char* text;
+    int zyklus;
+  } zahlen[] = {{"Erster", 1}, {"Letzter", anzahl}, {"Kleinster", kleinster}};
+  svg += "<g id=\"kurvenwerte\">\n";
+  for (int k = 0; k < 3; ++k) {
+    anfuegen(svg, "<text x=\"%d\" y=\"%d\">%s Fehler (Lernzyklus %d): ", kFx, achsenhoehe + 62 + 16 * k,
+             zahlen[k].text, zahlen[k].zyklus);
+    svg += fehlertext(werte[std::size_t(zahlen[k].zyklus - 1)], bild.ganzzahlig) + "</text>\n";
+  }
+  svg += "</g>\n";
+  if (!unendlich.empty()) {
+    anfuegen(svg,
+             "<text x=\"%d\" y=\"%d\">! Fehler nicht endlich (inf oder nan), fehlt in der Kurve</text>\n",
+             kFx, achsenhoehe + 62 + 16 * 3);
+  }
+}
+
+}  // namespace
+
+std::string kartenfarbe(float wert) {
+  if (std::isnan(wert)) return "#808080";
+  double v = wert;
+  if (v < -0.05) return "#6a3d9a";
+  if (v >= 1.05) return "#b15928";
+  double t = v < 0 ? 0 : v > 1 ? 1 : v;
+  int r, g, b;
+  if (t <= 0.5) {
+    r = g = int(510.0 * t + 0.5);
+    b = 255;
+  } else {
+    r = 255;
+    g = b = int(510.0 * (1.0 - t) + 0.5);
+  }
+  std::string farbe;
+  anfuegen(farbe, "#%02x%02x%02x", r, g, b);
+  return farbe;
+}
+
+std::string svg_bild(const Bildinhalt& bild) {
+  const bool mit_kurve = !bild.fehler.empty();
+  const int breite = mit_kurve ? kFx + kSeite + 40 : kKx + kSeite + 60;
+  std::string svg;
+  anfuegen(svg,
+           "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%d\" height=\"%d\" viewBox=\"0 0 %d %d\" "
+           "font-family=\"sans-serif\" font-size=\"12\">\n",
+           breite, kHoehe, breite, kHoehe);
+  anfuegen(svg, "<title>%s</title>\n", xml(bild.titel).c_str());
+  svg += "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
+  anfuegen(svg, "<text x=\"20\" y=\"26\" font-size=\"16\">%s</text>\n", xml(bild.titel).c_str());
+  anfuegen(svg, "<text x=\"%d\" y=\"%d\" font-size=\"14\">%s</text>\n", kKx, kKy - 14,
+           xml(bild.name_wert).c_str());
+  zellen_zeichnen(svg, bild.wert);
+  const bool mit_grenze = bild.ziel && grenze_zeichnen(svg, bild.ziel);
+  kartenachsen_zeichnen(svg);
+  farbskala_zeichnen(svg, mit_grenze);
+  if (mit_kurve) kurve_zeichnen(svg, bild);
+  svg += "</svg>\n";
+  return svg;
+}
+
+void bild_speichern(const Bildinhalt& bild) {
+  std::fputs("\nWie lautet die Datei fuer das Bild ? ", stdout);
+  std::string name;
+  if (!dateiname_lesen(name)) return;
+  speicherfehler_melden(datei_schreiben(name, svg_bild(bild)), name);
+}
