@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "ansicht/karte.h"
 #include "konsole/druckwert.h"
 #include "konsole/tabelle.h"
 
@@ -38,15 +39,6 @@ void assoziationen_zeigen(const N& netz) {
   tabelle.summe(text);
 }
 
-char gitterzeichen(float o) {
-  if (std::isnan(o)) return '?';
-  const double zehntel = std::floor(10.0 * double(o) + 0.5);
-  if (zehntel < 0) return '-';
-  if (zehntel > 10) return '+';
-  if (zehntel == 10) return '#';
-  return static_cast<char>('0' + static_cast<int>(zehntel));
-}
-
 void gitter_zeigen(const GitterNetz& netz, int Pxy) {
   if (Pxy <= 5) {
     assoziationen_zeigen(netz);
@@ -60,7 +52,7 @@ void gitter_zeigen(const GitterNetz& netz, int Pxy) {
   for (int k2 = Pxy; k2 >= 1; --k2) {
     std::printf("%4.2f |", druckwert(netz.x[2][(k2 - 1) * Pxy + 1]));
     for (int k1 = 1; k1 <= Pxy; ++k1)
-      std::printf(" %c", gitterzeichen(ausgabe(netz, 1, &netz.x[0][(k2 - 1) * Pxy + k1], schritt)));
+      std::printf(" %c", kartenzeichen(ausgabe(netz, 1, &netz.x[0][(k2 - 1) * Pxy + k1], schritt)));
     std::printf("\n");
   }
   std::printf("     +");

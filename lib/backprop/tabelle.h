@@ -16,10 +16,6 @@ template <class N>
 void assoziationen_zeigen(const N& netz);
 
 // The grid of bpgitter, as gitter_erzeugen leaves it: for Pxy <= 5 the table of its points; above, the
-// output at each point as one character (gitterzeichen), x1 to the right and x2 upwards, with the
+// output at each point as one character (kartenzeichen of the map), x1 to the right and x2 upwards, with the
 // summed squared error. At Pxy = 22 it takes 51 columns.
 void gitter_zeigen(const GitterNetz& netz, int Pxy);
-
-// An output rounded to tenths (10 * o, exact in double, rounded half up): '0' to '9' for 0.0 to 0.9,
-// '#' for 1.0, '+' above, '-' below 0.0, '?' for a NaN.
-char gitterzeichen(float o);

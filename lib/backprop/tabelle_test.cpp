@@ -10,6 +10,7 @@
 #include <limits>
 #include <memory>
 
+#include "ansicht/karte.h"
 #include "backprop/gitter.h"
 #include "backprop/lernlauf.h"
 #include "zufall/zufall.h"
@@ -86,6 +87,7 @@ TEST(Tabelle, SummeWieDerLernzyklusBpgitter) {
   }
 }
 
+// The grid table marks each point as the map does.
 TEST(Tabelle, Gitterzeichen) {
   struct Fall {
     float o;
@@ -100,7 +102,7 @@ TEST(Tabelle, Gitterzeichen) {
       {37.0f, '+'},  {inf, '+'},   {-0.0499f, '0'},   {-0.05f, '-'}, {-3.0f, '-'},    {-inf, '-'},
       {nan, '?'},    {-nan, '?'},  {1e30f, '+'},      {-1e30f, '-'},
   };
-  for (const Fall& f : faelle) EXPECT_EQ(gitterzeichen(f.o), f.zeichen) << f.o;
+  for (const Fall& f : faelle) EXPECT_EQ(kartenzeichen(f.o), f.zeichen) << f.o;
 }
 
 }  // namespace

@@ -29,10 +29,8 @@ void Eingabe::nachladen() {
   ssize_t gelesen;
   for (;;) {
     gelesen = read(fd_, block, sizeof block);
-    if (gelesen >= 0 || errno == EINTR) {
-      if (gelesen >= 0) break;
-      continue;
-    }
+    if (gelesen >= 0) break;
+    if (errno == EINTR) continue;
     // A descriptor left non-blocking by another program: wait until input comes, as a blocking read
     // would.
     if (errno == EAGAIN || errno == EWOULDBLOCK) {
