@@ -46,6 +46,12 @@ void lernzyklen(N& netz, Fehlerverlauf& verlauf) {
 }
 
 template <class N>
+void lernparameter_zeigen(const N& netz) {
+  std::printf("  beta = %f, lambda = %f, s_max = %d, epsilon = %f\n", druckwert(netz.beta),
+              druckwert(netz.lambda), netz.s_max, druckwert(netz.epsilon));
+}
+
+template <class N>
 void netz_ausfuehren(N& netz) {
   vektor_lesen("x", netz.x_ein, netz.n);
   for (int j = 1; j <= netz.m; ++j) netz.y_aus[j] = ausgabe(netz, j, netz.x_ein, 1);
@@ -119,11 +125,12 @@ void netz_zufall(N& netz) {
   netz.s = 0;
 }
 
-#define BEDIENUNG_FUER(N)              \
-  template void netz_ausfuehren(N&);   \
-  template void netz_zeigen(const N&); \
-  template void netz_speichern(N&);    \
-  template void netz_einlesen(N&);     \
+#define BEDIENUNG_FUER(N)                       \
+  template void lernparameter_zeigen(const N&); \
+  template void netz_ausfuehren(N&);            \
+  template void netz_zeigen(const N&);          \
+  template void netz_speichern(N&);             \
+  template void netz_einlesen(N&);              \
   template void netz_zufall(N&);
 BEDIENUNG_FUER(GitterNetz)
 BEDIENUNG_FUER(AssozNetz)

@@ -10,7 +10,6 @@
 #include "backprop/netz.h"
 #include "backprop/tabelle.h"
 #include "konsole/dialog.h"
-#include "konsole/druckwert.h"
 #include "konsole/menue.h"
 #include "konsole/tabelle.h"
 
@@ -68,11 +67,6 @@ void speichern() { netz_speichern(netz); }
 void einlesen() { netz_einlesen(netz); }
 void regellos() { netz_zufall(netz); }
 
-// The errors of the last lernen while the weights are its result: v and e set the cycle count to 0.
-std::span<const float> letzte_fehler() {
-  return netz.s == verlauf.anzahl ? verlauf.werte() : std::span<const float>();
-}
-
 constexpr const char* kFehler = "summierter quadrierter Fehler";
 
 // A map needs two inputs and an output; with several outputs the user picks the one to show. False,
@@ -109,21 +103,21 @@ void karte() {
   karte_zeigen(netzausgabe(j), {}, name, nullptr);
 }
 
-void fehlerkurve() { fehlerkurve_zeigen(letzte_fehler(), kFehler, false); }
+void fehlerkurve() { fehlerkurve_zeigen(letzte_fehler(netz, verlauf), kFehler, false); }
 
 void plotten() {
   std::int16_t j;
   if (!ausgabe_waehlen(j)) return;
   char name[40];
   std::snprintf(name, sizeof name, "Ausgabe y[%d] des Netzes", j);
-  bild_speichern({"bpassoz: Ausgabe und Fehlerkurve", netzausgabe(j), name, {}, letzte_fehler(), kFehler});
+  bild_speichern(
+      {"bpassoz: Ausgabe und Fehlerkurve", netzausgabe(j), name, {}, letzte_fehler(netz, verlauf), kFehler});
 }
 
 // The parameters in effect, for the help.
 void parameter_zeigen() {
   std::printf("  n = %d, q = %d, m = %d, t = %d\n", netz.n, netz.q, netz.m, netz.t);
-  std::printf("  beta = %f, lambda = %f, s_max = %d, epsilon = %f\n", druckwert(netz.beta),
-              druckwert(netz.lambda), netz.s_max, druckwert(netz.epsilon));
+  lernparameter_zeigen(netz);
 }
 
 constexpr Befehl befehle[] = {

@@ -10,7 +10,6 @@
 #include "backprop/gitter.h"
 #include "backprop/tabelle.h"
 #include "konsole/dialog.h"
-#include "konsole/druckwert.h"
 #include "konsole/menue.h"
 
 namespace {
@@ -71,27 +70,21 @@ float netzausgabe(float x1, float x2) {
   return ausgabe(netz, 1, x, 1);
 }
 
-// The errors of the last lernen while the weights are its result: v and e set the cycle count to 0.
-std::span<const float> letzte_fehler() {
-  return netz.s == verlauf.anzahl ? verlauf.werte() : std::span<const float>();
-}
-
 constexpr const char* kAusgabe = "Ausgabe y[1] des Netzes";
 constexpr const char* kZiel = "Zielgebiet (Zielfunktion)";
 constexpr const char* kFehler = "summierter quadrierter Fehler";
 
 void karte() { karte_zeigen(netzausgabe, zielfunktion, kAusgabe, kZiel); }
-void fehlerkurve() { fehlerkurve_zeigen(letzte_fehler(), kFehler, false); }
+void fehlerkurve() { fehlerkurve_zeigen(letzte_fehler(netz, verlauf), kFehler, false); }
 void plotten() {
-  bild_speichern(
-      {"bpgitter: Ausgabe und Fehlerkurve", netzausgabe, kAusgabe, zielfunktion, letzte_fehler(), kFehler});
+  bild_speichern({"bpgitter: Ausgabe und Fehlerkurve", netzausgabe, kAusgabe, zielfunktion,
+                  letzte_fehler(netz, verlauf), kFehler});
 }
 
 // The parameters in effect, for the help.
 void parameter_zeigen() {
   std::printf("  n = %d, m = %d, q = %d, Pxy = %d\n", netz.n, netz.m, netz.q, Pxy);
-  std::printf("  beta = %f, lambda = %f, s_max = %d, epsilon = %f\n", druckwert(netz.beta),
-              druckwert(netz.lambda), netz.s_max, druckwert(netz.epsilon));
+  lernparameter_zeigen(netz);
 }
 
 constexpr Befehl befehle[] = {
