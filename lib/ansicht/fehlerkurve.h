@@ -24,6 +24,11 @@ struct Fehlerverlauf {
     if (anzahl < kMax) fehler[anzahl++] = E;
   }
   std::span<const float> werte() const { return {fehler, std::size_t(anzahl)}; }
+  // The errors while they belong to weights after `zyklen` cycles, else none: the programs set their
+  // cycle count to 0 when the weights come from elsewhere (v, e, r).
+  std::span<const float> nach(int zyklen) const {
+    return zyklen == anzahl ? werte() : std::span<const float>();
+  }
 };
 
 // The error axis of a curve.

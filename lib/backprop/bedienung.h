@@ -3,8 +3,6 @@
 // bedienung.cpp for the two networks, GitterNetz and AssozNetz.
 #pragma once
 
-#include <span>
-
 #include "ansicht/fehlerkurve.h"
 #include "backprop/netz.h"
 
@@ -14,13 +12,6 @@
 // error of every cycle, from the first.
 template <class N>
 void lernzyklen(N& netz, Fehlerverlauf& verlauf);
-
-// The errors of the last lernen while the weights are its result, else none: v, e and r set the cycle
-// count to 0, and with it the curve no longer belongs to the weights.
-template <class N>
-std::span<const float> letzte_fehler(const N& netz, const Fehlerverlauf& verlauf) {
-  return netz.s == verlauf.anzahl ? verlauf.werte() : std::span<const float>();
-}
 
 // The line of the help with the learning parameters beta, lambda, s_max and epsilon.
 template <class N>

@@ -1,7 +1,6 @@
 // bpassoz: the backpropagation network of bpgitter with n inputs, q hidden neurons and m outputs,
 // trained on t associations that are typed in at every lernen; weiter learns on them again.
 #include <cstdio>
-#include <span>
 
 #include "ansicht/fehlerkurve.h"
 #include "ansicht/karte.h"
@@ -103,7 +102,7 @@ void karte() {
   karte_zeigen(netzausgabe(j), {}, name, nullptr);
 }
 
-void fehlerkurve() { fehlerkurve_zeigen(letzte_fehler(netz, verlauf), kFehler, false); }
+void fehlerkurve() { fehlerkurve_zeigen(verlauf.nach(netz.s), kFehler, false); }
 
 void plotten() {
   std::int16_t j;
@@ -111,7 +110,7 @@ void plotten() {
   char name[40];
   std::snprintf(name, sizeof name, "Ausgabe y[%d] des Netzes", j);
   bild_speichern(
-      {"bpassoz: Ausgabe und Fehlerkurve", netzausgabe(j), name, {}, letzte_fehler(netz, verlauf), kFehler});
+      {"bpassoz: Ausgabe und Fehlerkurve", netzausgabe(j), name, {}, verlauf.nach(netz.s), kFehler});
 }
 
 // The parameters in effect, for the help.

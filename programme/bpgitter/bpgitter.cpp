@@ -1,7 +1,6 @@
 // bpgitter: a network with 2 inputs, q sigmoid hidden neurons and one linear output learns the region
 // function of the unit square from its values on a Pxy x Pxy grid, by online backpropagation.
 #include <cstdio>
-#include <span>
 
 #include "ansicht/fehlerkurve.h"
 #include "ansicht/karte.h"
@@ -75,10 +74,10 @@ constexpr const char* kZiel = "Zielgebiet (Zielfunktion)";
 constexpr const char* kFehler = "summierter quadrierter Fehler";
 
 void karte() { karte_zeigen(netzausgabe, zielfunktion, kAusgabe, kZiel); }
-void fehlerkurve() { fehlerkurve_zeigen(letzte_fehler(netz, verlauf), kFehler, false); }
+void fehlerkurve() { fehlerkurve_zeigen(verlauf.nach(netz.s), kFehler, false); }
 void plotten() {
   bild_speichern({"bpgitter: Ausgabe und Fehlerkurve", netzausgabe, kAusgabe, zielfunktion,
-                  letzte_fehler(netz, verlauf), kFehler});
+                  verlauf.nach(netz.s), kFehler});
 }
 
 // The parameters in effect, for the help.

@@ -2,7 +2,6 @@
 // after cycle, until no output is wrong or s_max cycles have run.
 #include <cmath>
 #include <cstdio>
-#include <span>
 
 #include "ansicht/fehlerkurve.h"
 #include "einschicht/einschicht.h"
@@ -164,10 +163,7 @@ void einlesen() {
 }
 
 // The curve of the last lernen while the weights are its result: v and e set the cycle count to 0.
-void fehlerkurve() {
-  fehlerkurve_zeigen(s == verlauf.anzahl ? verlauf.werte() : std::span<const float>(),
-                     "Anzahl falscher Ausgaben", true);
-}
+void fehlerkurve() { fehlerkurve_zeigen(verlauf.nach(s), "Anzahl falscher Ausgaben", true); }
 
 // The parameters in effect, for the help.
 void parameter_zeigen() {
