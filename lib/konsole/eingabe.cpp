@@ -183,6 +183,11 @@ bool dateiname_lesen(std::string& name) {
     std::printf("\nFehler! Der Dateiname %s ist laenger als 19 Zeichen.\n", wort.c_str());
     return false;
   }
+  // The system would end the name at the null character and open another file than the one typed.
+  if (wort.find('\0') != std::string::npos) {
+    std::printf("\nFehler! Der Dateiname enthaelt ein Nullzeichen.\n");
+    return false;
+  }
   name = wort;
   return true;
 }
