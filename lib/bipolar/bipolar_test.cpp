@@ -7,7 +7,7 @@
 #include <random>
 #include <string>
 
-#include "bipolar/bam.h"
+#include "bipolar/bam_speicher.h"
 #include "bipolar/sechzehn_bit.h"
 #include "bipolar/wiederholung.h"
 

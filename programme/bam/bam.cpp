@@ -1,10 +1,9 @@
 // bam: a bidirectional associative memory between an input layer of n and an output layer of m
 // bipolar units, with vectors typed at the console. lernen stores a pair by the Hebb rule; ausfuehren
 // lets the layers update each other until the output layer is stable.
-#include "bipolar/bam.h"
-
 #include <cstdio>
 
+#include "bipolar/bam_speicher.h"
 #include "konsole/dialog.h"
 #include "konsole/menue.h"
 

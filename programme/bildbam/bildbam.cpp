@@ -5,7 +5,7 @@
 
 #include "bild/bilddatei.h"
 #include "bild/bildmasse.h"
-#include "bipolar/bam.h"
+#include "bipolar/bam_speicher.h"
 #include "konsole/menue.h"
 
 namespace {
