@@ -1,0 +1,65 @@
+// Which path the programs take: chosen at the first call, by what the processor has, unless
+// NN_EXP_PFAD=basis asks for the baseline. Every path gives the same bits, so the choice only changes
+// the speed.
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+
+#include "exponential/exp_begrenzt.h"
+#include "exponential/pfade.h"
+
+namespace exponential {
+
+#if !defined(__x86_64__)
+// Without x86-64 the baseline is all there is.
+double skalar_avx2(double x) { return skalar_basis(x); }
+void reihe_avx2(double* werte, int anzahl) { reihe_basis(werte, anzahl); }
+#endif
+
+bool avx2_vorhanden() {
+#if defined(__x86_64__)
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+#else
+  return false;
+#endif
+}
+
+namespace {
+
+bool avx2_nehmen() {
+  static const bool nehmen = [] {
+    const char* wunsch = std::getenv("NN_EXP_PFAD");
+    return avx2_vorhanden() && !(wunsch != nullptr && std::strcmp(wunsch, "basis") == 0);
+  }();
+  return nehmen;
+}
+
+double skalar_zuerst(double x);
+void reihe_zuerst(double* werte, int anzahl);
+
+// Start with a function that chooses and then stands aside, so that the choice does not depend on the
+// order in which the program's parts are initialised. The pointers are read on every call, from every
+// thread: atomic, relaxed, which costs a plain load.
+std::atomic<double (*)(double)> skalar_zeiger{skalar_zuerst};
+std::atomic<void (*)(double*, int)> reihe_zeiger{reihe_zuerst};
+
+double skalar_zuerst(double x) {
+  skalar_zeiger.store(avx2_nehmen() ? skalar_avx2 : skalar_basis, std::memory_order_relaxed);
+  return skalar_zeiger.load(std::memory_order_relaxed)(x);
+}
+
+void reihe_zuerst(double* werte, int anzahl) {
+  reihe_zeiger.store(avx2_nehmen() ? reihe_avx2 : reihe_basis, std::memory_order_relaxed);
+  reihe_zeiger.load(std::memory_order_relaxed)(werte, anzahl);
+}
+
+}  // namespace
+
+double skalar(double x) { return skalar_zeiger.load(std::memory_order_relaxed)(x); }
+
+void reihe(double* werte, int anzahl) { reihe_zeiger.load(std::memory_order_relaxed)(werte, anzahl); }
+
+const char* gewaehlter_pfad() { return avx2_nehmen() ? "avx2" : "basis"; }
+
+}  // namespace exponential

@@ -1,0 +1,72 @@
+// The long check of the exponential: exp_langlauf [ANZAHL [SAAT]] compares every path with MPFR on
+// ANZAHL arguments (default 10^9) drawn as in the tests, on all CPUs, and prints what it found. Exit
+// status 1 if any result differs.
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+#include <vector>
+
+#include "exponential/mpfr_vergleich.h"
+#include "exponential/pfade.h"
+
+namespace {
+
+using namespace exponential;
+
+constexpr int kReihe = 64;  // arguments per row call
+
+struct Ergebnis {
+  std::uint64_t geprueft = 0, falsch = 0;
+};
+
+void pruefen(std::uint64_t saat, std::uint64_t anfang, std::uint64_t ende, Ergebnis& e, bool avx2) {
+  Zufall z{saat ^ (anfang * 0x9e3779b97f4a7c15)};
+  double x[kReihe], basis[kReihe], vier[kReihe];
+  for (std::uint64_t i = anfang; i < ende; i += kReihe) {
+    const int n = int(std::min<std::uint64_t>(kReihe, ende - i));
+    for (int b = 0; b < n; ++b) basis[b] = vier[b] = x[b] = ziehen(z, i + b);
+    reihe_basis(basis, n);
+    if (avx2) reihe_avx2(vier, n);
+    for (int b = 0; b < n; ++b) {
+      const double soll = nach_mpfr(x[b]);
+      bool gut = gleich(basis[b], soll) && gleich(skalar_basis(x[b]), soll);
+      if (avx2) gut = gut && gleich(vier[b], soll) && gleich(skalar_avx2(x[b]), soll);
+      if (!gut) {
+        if (++e.falsch <= 20) std::printf("falsch: %a -> MPFR %a\n", x[b], soll);
+      }
+    }
+    e.geprueft += std::uint64_t(n);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::uint64_t anzahl = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 1000000000ULL;
+  const std::uint64_t saat = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 1;
+  const bool avx2 = avx2_vorhanden();
+  const unsigned faeden = std::max(1u, std::thread::hardware_concurrency());
+  const auto start = std::chrono::steady_clock::now();
+  std::vector<Ergebnis> ergebnisse(faeden);
+  std::vector<std::thread> arbeiter;
+  for (unsigned f = 0; f < faeden; ++f) {
+    // Each thread its own slice, a multiple of the row length, so that the arguments do not depend
+    // on the number of threads.
+    const std::uint64_t stueck = (anzahl / faeden + kReihe - 1) / kReihe * kReihe;
+    const std::uint64_t anfang = std::min(anzahl, f * stueck), ende = std::min(anzahl, anfang + stueck);
+    arbeiter.emplace_back(pruefen, saat, anfang, ende, std::ref(ergebnisse[f]), avx2);
+  }
+  Ergebnis summe;
+  for (unsigned f = 0; f < faeden; ++f) {
+    arbeiter[f].join();
+    summe.geprueft += ergebnisse[f].geprueft;
+    summe.falsch += ergebnisse[f].falsch;
+  }
+  const double sekunden = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  std::printf("%llu arguments, seed %llu, paths: genau-free basis scalar and rows%s; %llu differ from MPFR; %.0f s\n",
+              static_cast<unsigned long long>(summe.geprueft), static_cast<unsigned long long>(saat),
+              avx2 ? ", avx2 scalar and rows" : "", static_cast<unsigned long long>(summe.falsch), sekunden);
+  return summe.falsch == 0 ? 0 : 1;
+}

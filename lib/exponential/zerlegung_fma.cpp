@@ -1,0 +1,12 @@
+#include "exponential/schnellweg.h"
+#include "exponential/zerlegung.h"
+
+namespace exponential {
+
+Zerlegt zerlegen_fma(double x) {
+  const Naeherung<1> n = naeherung<1, true>(Spuren<1>::V{x});
+  Spuren<1>::V y;
+  return {n.yh[0], n.yl[0], long(n.e[0]), schnellweg<1, true>(Spuren<1>::V{x}, y)[0] == 0};
+}
+
+}  // namespace exponential
