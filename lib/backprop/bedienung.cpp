@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "backprop/lernlauf.h"
+#include "backprop/referenzzyklus.h"
 #include "konsole/dialog.h"
 #include "konsole/druckwert.h"
 #include "konsole/gewichtsdatei.h"
@@ -14,7 +15,18 @@ void lernzyklen(N& netz, Fehlerverlauf& verlauf) {
   netz.s = 0;
   verlauf.leeren();
   const int intervall = netz.s_max / 100 >= 1 ? netz.s_max / 100 : 1;
+#ifdef NN_SCHLICHT
+  // The plain build, the measure of the fast one's speed: the reference cycle and its error.
+  struct {
+    N& netz;
+    float zyklus() {
+      referenzzyklus(netz);
+      return referenzfehler(netz);
+    }
+  } lauf{netz};
+#else
   Lernlauf<N> lauf(netz);
+#endif
   for (;;) {
     ++netz.s;
     const float E = lauf.zyklus();

@@ -91,16 +91,16 @@ inline float Lernlauf<N>::ausgabe(int j) {
 // Turns the exponents in ex_ into their exponentials and leaves the hidden outputs in h_ (steps 1 and 2).
 template <class N>
 inline float Lernlauf<N>::exponentiale_und_ausgabe() {
-  // A few exponentials at a time: the calls clobber every floating-point register, so the sum steps
-  // between the calls of the next few, kept in registers.
-  constexpr int kSchub = 4;
+  // Eight exponentials at a time, side by side in one call: the call clobbers every floating-point
+  // register, so the sum steps between the calls for the next eight, kept in registers. The last call
+  // takes the unused entries up to a multiple of four as well (they hold 0), so that it too fills whole
+  // vectors.
+  constexpr int kSchub = 8;
   float o = 0;
   for (int c0 = 0; c0 < klassen_; c0 += kSchub) {
     const int c1 = std::min(c0 + kSchub, klassen_);
-    for (int c = c0; c < c1; ++c) {
-      ex_[c] = exp_begrenzt(ex_[c]);
-      h_[c] = float(1.0 / (1.0 + ex_[c]));
-    }
+    exp_begrenzt_reihe(ex_ + c0, (c1 - c0 + 3) / 4 * 4);
+    for (int c = c0; c < c1; ++c) h_[c] = float(1.0 / (1.0 + ex_[c]));
     for (int p = vertreter_[c0]; p < vertreter_[c1]; ++p)
       o = float(double(o) + double(stand_.g[1][klasse_[p]]) * double(h_[klasse_[p]]));
   }
@@ -121,14 +121,13 @@ inline void Lernlauf<N>::korrigieren(int mu) {
     for (int c = 0; c < k; ++c) net_[c] = float(double(net_[c]) + double(stand_.w[i][c]) * xi);
   }
   for (int c = 0; c < k; ++c) ex_[c] = -(beta * double(float(double(net_[c]) - double(stand_.theta[c]))));
+  for (int c = k; c < (k + 3) / 4 * 4; ++c) ex_[c] = 0;
   // Step 2, with the rest of step 1.
   if (netz_.m == 1) {
     o_[1] = exponentiale_und_ausgabe();
   } else {
-    for (int c = 0; c < k; ++c) {
-      ex_[c] = exp_begrenzt(ex_[c]);
-      h_[c] = float(1.0 / (1.0 + ex_[c]));
-    }
+    exp_begrenzt_reihe(ex_, (k + 3) / 4 * 4);
+    for (int c = 0; c < k; ++c) h_[c] = float(1.0 / (1.0 + ex_[c]));
     for (int j = 1; j <= netz_.m; ++j) o_[j] = ausgabe(j);
   }
   // ableitung from the same exponential: (e*beta) / ((e + 1)*(e + 1)), as it multiplies.
@@ -265,9 +264,11 @@ inline float Lernlauf<N>::fehlersumme_im_block(const Stand& stand, int anfang, i
     for (int b = 0; b < B; ++b)
       hb_[c][b] = -(double(netz_.beta) * double(float(double(net[b]) - double(stand.theta[c]))));
   }
-  // ... then its exponential (only for real associations) ...
-  for (int c = 0; c < klassen_; ++c) {
-    for (int b = 0; b < anzahl; ++b) hb_[c][b] = exp_begrenzt(hb_[c][b]);
+  // ... then its exponential (only for real associations; a full block's rows lie end to end) ...
+  if (B == kBlock && anzahl == B) {
+    exp_begrenzt_reihe(&hb_[0][0], klassen_ * B);
+  } else {
+    for (int c = 0; c < klassen_; ++c) exp_begrenzt_reihe(hb_[c], anzahl);
   }
   // ... then the hidden output.
   for (int c = 0; c < klassen_; ++c) {

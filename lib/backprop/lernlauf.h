@@ -115,7 +115,8 @@ class Lernlauf {
   float o_[K] = {};             // output j
   double term_[K] = {};         // g[j][c]*h of class c for the output being summed
   float net_[K] = {};           // net input of class c
-  double ex_[K] = {};           // first -beta*(net - theta) of class c, then its exponential
+  double ex_[K + 3] = {};       // first -beta*(net - theta) of class c, then its exponential; 0
+                                // beyond the last class, up to a multiple of four
   double korrektur_[K] = {};    // its correction e*(2*lambda)*a of w and theta
   double ausgabeterm_[K] = {};  // one class: g[j]*h for each output j
 

@@ -1,5 +1,7 @@
 #include "backprop/transfer.h"
 
+#include <cmath>
+
 float transferfunktion(float beta, float u) {
   return float(1.0 / (1.0 + exp_begrenzt(-(double(beta) * double(u)))));
 }

@@ -42,7 +42,7 @@ TEST(Transferfunktion, SaettigungOhneNaN) {
   }
   EXPECT_EQ(exp_begrenzt(709.7822265625), DBL_MAX);
   EXPECT_EQ(exp_begrenzt(-708.39599609375), 0.0);
-  EXPECT_EQ(exp_begrenzt(1.0), std::exp(1.0));
+  EXPECT_EQ(exp_begrenzt(1.0), 0x1.5bf0a8b145769p+1);  // e, correctly rounded
 }
 
 TEST(Transferfunktion, AbleitungStimmtMitDifferenzenquotient) {

@@ -38,11 +38,14 @@ bool avx2_nehmen() {
 double skalar_zuerst(double x);
 void reihe_zuerst(double* werte, int anzahl);
 
-// Start with a function that chooses and then stands aside, so that the choice does not depend on the
-// order in which the program's parts are initialised. The pointers are read on every call, from every
-// thread: atomic, relaxed, which costs a plain load.
+}  // namespace
+
+// They start with a function that chooses and then stands aside, so that the choice does not depend on
+// the order in which the program's parts are initialised.
 std::atomic<double (*)(double)> skalar_zeiger{skalar_zuerst};
 std::atomic<void (*)(double*, int)> reihe_zeiger{reihe_zuerst};
+
+namespace {
 
 double skalar_zuerst(double x) {
   skalar_zeiger.store(avx2_nehmen() ? skalar_avx2 : skalar_basis, std::memory_order_relaxed);
@@ -55,10 +58,6 @@ void reihe_zuerst(double* werte, int anzahl) {
 }
 
 }  // namespace
-
-double skalar(double x) { return skalar_zeiger.load(std::memory_order_relaxed)(x); }
-
-void reihe(double* werte, int anzahl) { reihe_zeiger.load(std::memory_order_relaxed)(werte, anzahl); }
 
 const char* gewaehlter_pfad() { return avx2_nehmen() ? "avx2" : "basis"; }
 

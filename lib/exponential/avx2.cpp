@@ -4,7 +4,7 @@
 
 namespace exponential {
 
-double skalar_avx2(double x) { return begrenzt_mit<true>(x); }
+double skalar_avx2(double x) { return skalar_mit<true>(x); }
 
 void reihe_avx2(double* werte, int anzahl) { reihe_mit<4, true>(werte, anzahl); }
 

@@ -3,7 +3,7 @@
 
 namespace exponential {
 
-double skalar_basis(double x) { return begrenzt_mit<false>(x); }
+double skalar_basis(double x) { return skalar_mit<false>(x); }
 
 void reihe_basis(double* werte, int anzahl) { reihe_mit<2, false>(werte, anzahl); }
 

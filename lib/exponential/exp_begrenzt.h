@@ -9,19 +9,35 @@
 // reference for the tests.
 #pragma once
 
+#include <atomic>
+
 namespace exponential {
 
 // Where the saturation starts: from here on the largest double, and from here down 0.
 inline constexpr double kObereGrenze = 709.7822265625;
 inline constexpr double kUntereGrenze = -708.39599609375;
 
-// Through the path of the processor this process runs on, chosen at the first call (pfade.h).
-double skalar(double x);
-void reihe(double* werte, int anzahl);
+// The path of the processor this process runs on, chosen at the first call (auswahl.cpp, pfade.h).
+// Read on every call, from every thread: atomic, relaxed, which costs a plain load.
+extern std::atomic<double (*)(double)> skalar_zeiger;
+extern std::atomic<void (*)(double*, int)> reihe_zeiger;
 
 }  // namespace exponential
 
-inline double exp_begrenzt(double x) { return exponential::skalar(x); }
+#ifdef NN_SCHLICHT
+#include <cfloat>
+#include <cmath>
+// The plain build learns with the C library's exponential, as a straightforward program would.
+inline double exp_begrenzt(double x) {
+  if (x >= exponential::kObereGrenze) return DBL_MAX;
+  if (x <= exponential::kUntereGrenze) return 0.0;
+  return std::exp(x);
+}
+#else
+inline double exp_begrenzt(double x) { return exponential::skalar_zeiger.load(std::memory_order_relaxed)(x); }
+#endif
 
 // Replaces each of the `anzahl` values by exp_begrenzt of it, several side by side.
-inline void exp_begrenzt_reihe(double* werte, int anzahl) { exponential::reihe(werte, anzahl); }
+inline void exp_begrenzt_reihe(double* werte, int anzahl) {
+  exponential::reihe_zeiger.load(std::memory_order_relaxed)(werte, anzahl);
+}

@@ -65,8 +65,11 @@ int main(int argc, char** argv) {
     summe.falsch += ergebnisse[f].falsch;
   }
   const double sekunden = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  std::printf("%llu arguments, seed %llu, paths: genau-free basis scalar and rows%s; %llu differ from MPFR; %.0f s\n",
-              static_cast<unsigned long long>(summe.geprueft), static_cast<unsigned long long>(saat),
-              avx2 ? ", avx2 scalar and rows" : "", static_cast<unsigned long long>(summe.falsch), sekunden);
+  std::printf(
+      "%llu arguments, seed %llu, every path compared (basis%s), the programs take %s; %llu differ "
+      "from MPFR; %.0f s on %u threads\n",
+      static_cast<unsigned long long>(summe.geprueft), static_cast<unsigned long long>(saat),
+      avx2 ? " and avx2, scalar and in rows" : ", scalar and in rows", gewaehlter_pfad(),
+      static_cast<unsigned long long>(summe.falsch), sekunden, faeden);
   return summe.falsch == 0 ? 0 : 1;
 }

@@ -13,8 +13,8 @@
 //     <= 1/2 + 2^-35, so |r| <= 0.0027077 < 2^-8.52.
 //  2. ln2/N = C1 + C2 + C3 + d (tabelle.h): C1 a multiple of 2^-42 with 35 significant bits, C2 a
 //     multiple of 2^-61 with |C2| <= 2^-43, |C3| <= 2^-62, |d| <= 2^-115. k*C1 and k*C2 are exact
-//     (at most 18 + 35 and 18 + 19 bits). For k != 0, |x| > 2^-9, so x is a multiple of 2^-61; then a = x - k*C1 and
-//     rh = a - k*C2 are multiples of 2^-61 below 2^-8 in magnitude, which 53 bits hold: both exact.
+//     (at most 18 + 35 and 18 + 19 bits). For k != 0, |x| > 2^-9, so x is a multiple of 2^-61; then a = x -
+//     k*C1 and rh = a - k*C2 are multiples of 2^-61 below 2^-8 in magnitude, which 53 bits hold: both exact.
 //     For k = 0, rh = x. rl = k*C3 rounded: |r - (rh - rl)| <= 2^-98 (its rounding) + 2^-98 (k*d).
 //     |rl| <= 2^-45. With fused operations a and rh are the same exact values.
 //  3. rh = rh1 + rh2, rh1 = rh rounded to a multiple of 2^-34 (26 significant bits), rh2 exact,
@@ -29,19 +29,18 @@
 //  5. e^r = e^(rh - rl) (1 + 2^-97) = 1 + rh + W with W = Q - rl*e^rh + O(rl^2). v = rl*(1 + rh + s/2)
 //     leaves out rl*rh^3/6 and three roundings of rl: < 2^-73.1; w = q - v rounds by half an ulp of
 //     a value < 2^-18: 2^-72. So |w - W| < 2^-68.76.
-//  6. y = T e^r = Th + P + Th*rh2 + Th*W + Tl*(1 + rh + W) + t*e^r. lo = ((lo0 + b) + Th*rh2) + Th*w with
-//     b = Tl*(1 + (rh + w)). Relative to Th: Th*(w - W) < 2^-68.76; the product Th*w and the last sum
-//     (< 2^-17 Th) round by u of their size: 2^-71 each; b, the first two sums and t: below 2^-78 each.
-//     Sum: |y - (hi + lo)| < 2^-68.24 Th, and y >= 0.9972 Th, so < 2^-68.23 y.
-//  7. yh + yl = hi + lo exactly (Fast2Sum), yh in [0.99, 2.02]. The error is below
-//     2^-68.23 * yh * (1 + 2u) < 2^-15.2 ulp(yh), since yh < 2^53 ulp(yh). The test allows E =
-//     2^-14 ulp(yh), twice that. The nearest halfway points lie ulp/2 from yh (ulp/4 below a power of
-//     two, which is taken on both sides). If |yl| < ulp/2 - E (or ulp/4 - E), yh + yl +- E lies between
-//     them, so e^x rounds to yh. ulp/2 - E is exact (a difference of two powers of two 13 binades apart).
-//     NaN fails the test.
+//  6. y = T e^r = Th + P + Th*rh2 + Tl*(1 + rh) + (Th + Tl)*W + t*e^r. lo = (Th + Tl)*w + lo1 with
+//     lo1 = (lo0 + Tl*(1 + rh)) + Th*rh2, which does not wait for w. Relative to Th: (Th + Tl)(w - W)
+//     < 2^-68.76 (1 + 2^-26); Th + Tl rounded: u of it times |w| < 2^-18: 2^-71; the product and the
+//     sum with lo1 (< 2^-17 Th) round by u of their size: 2^-71 each; lo1's roundings and t: below
+//     2^-78 each. Sum: |y - (hi + lo)| < 2^-68.04 Th, and y >= 0.9972 Th, so < 2^-68.03 y.
+//  7. yh + yl = hi + lo exactly (Fast2Sum), yh in [0.99, 2.02], and |y - (yh + yl)| < 2^-68.02 yh.
+//     The test allows E = 2^-67 yh, about twice that: if yh + (yl + E) and yh + (yl - E) both round
+//     to yh, every value between them does, e^x among them. The roundings of yl + E and yl - E
+//     (below 2^-105 yh) stay far inside the room. NaN fails the test.
 //  8. The result yh * 2^(k div N) is exact: it is the rounded e^x itself, a normal double for every x in
-//     the range. Where k div N = 1024 (x > 709.43) the power of two is not a double: the test fails
-//     there too, and genau() takes over.
+//     the range. The fast path takes x below 709, where k div N <= 1022 and the power of two is a
+//     double; from there to the saturation genau() takes over.
 // Where an operation is fused (a*b + c rounded once), one rounding of the list above drops out; the
 // bound holds for both.
 #pragma once
@@ -49,7 +48,7 @@
 #include <cfloat>
 #include <cstdint>
 
-#if defined(__FMA__)
+#if defined(__SSE2__)
 #include <immintrin.h>
 #endif
 
@@ -80,7 +79,25 @@ inline typename Spuren<B>::V mal_plus(typename Spuren<B>::V a, typename Spuren<B
   return a * b + c;
 }
 
-// e^x of each lane as (yh + yl) 2^e, before the rounding test (steps 1 to 7).
+// The table entries of the lanes' j: one gather each with AVX2, one load per lane elsewhere.
+template <int B>
+inline void tabelle_lesen(typename Spuren<B>::I j, typename Spuren<B>::V& th, typename Spuren<B>::V& tl) {
+#if defined(__AVX2__)
+  if constexpr (B == 4) {
+    const double* basis = &kZweiHoch[0].hoch;
+    const __m256i stelle = (__m256i)(j + j);  // two doubles per entry
+    th = (typename Spuren<B>::V)_mm256_i64gather_pd(basis, stelle, 8);
+    tl = (typename Spuren<B>::V)_mm256_i64gather_pd(basis + 1, stelle, 8);
+    return;
+  }
+#endif
+  for (int b = 0; b < B; ++b) {
+    th[b] = kZweiHoch[j[b]].hoch;
+    tl[b] = kZweiHoch[j[b]].tief;
+  }
+}
+
+// e^x of each lane as (yh + yl) 2^e, before the rounding test (steps 1 to 7, first half).
 template <int B>
 struct Naeherung {
   typename Spuren<B>::V yh, yl;
@@ -96,7 +113,7 @@ inline Naeherung<B> naeherung(typename Spuren<B>::V x) {
   constexpr double c3 = 1.0 / 6, c4 = 1.0 / 24, c5 = 1.0 / 120, c6 = 1.0 / 720;
 
   // Steps 1 and 2: k and r = rh - rl.
-  const V kv = x * kNDurchLn2 + kSchieber;
+  const V kv = mal_plus<B, FUSED>(x, kNDurchLn2 + V{}, kSchieber + V{});
   const V kd = kv - kSchieber;
   const I k = (I)kv - 0x4338000000000000;  // kv's bits less those of kSchieber: k
   const V a = mal_plus<B, FUSED>(-kd, kC1 + V{}, x);
@@ -106,15 +123,15 @@ inline Naeherung<B> naeherung(typename Spuren<B>::V x) {
   // Step 3: the table entry, and the exact product Th*rh1.
   const I j = k & (kN - 1);
   V th, tl;
-  for (int b = 0; b < B; ++b) {
-    th[b] = kZweiHoch[j[b]].hoch;
-    tl[b] = kZweiHoch[j[b]].tief;
-  }
+  tabelle_lesen<B>(j, th, tl);
   const V rh1 = (rh + kSpalter) - kSpalter;
   const V rh2 = rh - rh1;
   const V p = th * rh1;
   const V hi = th + p;
   const V lo0 = (th - hi) + p;
+  // Step 6, the part that does not wait for w.
+  const V t = th + tl;
+  const V lo1 = (lo0 + tl * (1.0 + rh)) + th * rh2;
 
   // Steps 4 and 5: w = e^r - 1 - rh.
   const V s = rh * rh;
@@ -125,31 +142,46 @@ inline Naeherung<B> naeherung(typename Spuren<B>::V x) {
   const V w = q - v;
 
   // Step 6: the rest of T*e^r beyond hi.
-  const V b = tl * (1.0 + (rh + w));
-  const V lo = mal_plus<B, FUSED>(th, w, ((lo0 + b) + th * rh2));
+  const V lo = mal_plus<B, FUSED>(t, w, lo1);
 
   // Step 7, first half.
   const V yh = hi + lo;
   return {yh, (hi - yh) + lo, k >> 7};
 }
 
-// Sets y to the fast e^x of each lane; gives -1 in the lanes where the test failed, whose y is then
-// meaningless, and 0 elsewhere. Every lane's x must lie within the saturation bounds or be NaN.
+// The largest x the fast path takes: up to here k div N <= 1022, so 2^(k div N) is a double.
+inline constexpr double kSchnellBis = 709.0;
+
+// Sets y to the fast e^x of each lane; gives -1 in the lanes where the test failed or x lies outside
+// (kUntereGrenze, kSchnellBis), NaN included, whose y is then meaningless, and 0 elsewhere.
 template <int B, bool FUSED>
 inline typename Spuren<B>::I schnellweg(typename Spuren<B>::V x, typename Spuren<B>::V& y) {
   using V = typename Spuren<B>::V;
   using I = typename Spuren<B>::I;
   const Naeherung<B> n = naeherung<B, FUSED>(x);
-  // Step 7: the rounding test.
-  const I bits = (I)n.yh;
-  const V ulp = (V)((bits & 0x7ff0000000000000) - (52LL << 52));
-  const I zweierpotenz = (bits & 0x000fffffffffffff) == 0;
-  const V halb = (V)(((I)(ulp * 0.5) & ~zweierpotenz) | ((I)(ulp * 0.25) & zweierpotenz));
-  const V abstand = (V)((I)n.yl & 0x7fffffffffffffff);
-  const I sicher = abstand < halb - ulp * 0x1p-14;
+  // Step 7: the rounding test. E = 2^-67 yh bounds the error with room to spare; adding yl + E and
+  // yl - E to yh rounds each once more, by far less than the room, so both give yh back exactly when
+  // every value within E of yh + yl rounds to yh.
+  const V E = n.yh * 0x1p-67;
+  const I sicher = ((n.yh + (n.yl + E)) == n.yh) & ((n.yh + (n.yl - E)) == n.yh);
+  const I im_bereich = (x > kUntereGrenze) & (x < kSchnellBis);
   // Step 8: the power of two.
   y = n.yh * (V)((n.e + 1023) << 52);
-  return ~sicher | (n.e > 1023);
+  return ~(sicher & im_bereich);
+}
+
+// Whether any lane is set.
+template <int B>
+inline bool irgendeine(typename Spuren<B>::I maske) {
+#if defined(__AVX2__)
+  if constexpr (B == 4) return _mm256_movemask_pd((__m256d)maske) != 0;
+#endif
+#if defined(__SSE2__)
+  if constexpr (B == 2) return _mm_movemask_pd((__m128d)maske) != 0;
+#endif
+  bool eine = false;
+  for (int b = 0; b < B; ++b) eine = eine || maske[b] != 0;
+  return eine;
 }
 
 // The scalar path and the one for a row of values, built on schnellweg with genau() where the test
@@ -162,28 +194,32 @@ inline double skalar_mit(double x) {
   return y[0];
 }
 
-template <bool FUSED>
-inline double begrenzt_mit(double x) {
-  if (x >= kObereGrenze) return DBL_MAX;
-  if (x <= kUntereGrenze) return 0.0;
-  return skalar_mit<FUSED>(x);
+// B lanes side by side; the lanes the fast path leaves, rare, one by one to genau(), which also
+// saturates.
+template <int B, bool FUSED>
+inline void vektor_mit(double* werte) {
+  using V = typename Spuren<B>::V;
+  V x, y;
+  __builtin_memcpy(&x, werte, sizeof x);
+  const typename Spuren<B>::I fehlt = schnellweg<B, FUSED>(x, y);
+  __builtin_memcpy(werte, &y, sizeof y);
+  if (irgendeine<B>(fehlt)) [[unlikely]] {
+    for (int b = 0; b < B; ++b)
+      if (fehlt[b] != 0) werte[b] = genau(x[b]);
+  }
 }
 
+// A row, two vectors at a time so that the processor can overlap their long chains of dependent
+// operations.
 template <int B, bool FUSED>
 inline void reihe_mit(double* werte, int anzahl) {
-  using V = typename Spuren<B>::V;
-  using I = typename Spuren<B>::I;
   int i = 0;
-  for (; i + B <= anzahl; i += B) {
-    V x;
-    for (int b = 0; b < B; ++b) x[b] = werte[i + b];
-    const I oben = x >= kObereGrenze, unten = x <= kUntereGrenze, begrenzt = oben | unten;
-    V y;
-    const I fehlt = schnellweg<B, FUSED>((V)((I)x & ~begrenzt), y) & ~begrenzt;
-    y = (V)(((I)y & ~begrenzt) | ((I)(V{} + DBL_MAX) & oben));
-    for (int b = 0; b < B; ++b) werte[i + b] = fehlt[b] != 0 ? genau(x[b]) : y[b];
+  for (; i + 2 * B <= anzahl; i += 2 * B) {
+    vektor_mit<B, FUSED>(werte + i);
+    vektor_mit<B, FUSED>(werte + i + B);
   }
-  for (; i < anzahl; ++i) werte[i] = begrenzt_mit<FUSED>(werte[i]);
+  for (; i + B <= anzahl; i += B) vektor_mit<B, FUSED>(werte + i);
+  for (; i < anzahl; ++i) werte[i] = skalar_mit<FUSED>(werte[i]);
 }
 
 }  // namespace exponential
