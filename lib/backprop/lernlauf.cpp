@@ -115,8 +115,11 @@ inline void Lernlauf<N>::korrigieren(int mu) {
   const double beta = double(netz_.beta);
   const int k = klassen_;
   // Step 1: net inputs, then the one exponential that transferfunktion and ableitung share.
-  for (int c = 0; c < k; ++c) net_[c] = 0;
-  for (int i = 1; i <= netz_.n; ++i) {
+  // Each sum starts with its first term added to 0.0, as it is written, but without first clearing
+  // the array, which for a few classes costs more than the sum.
+  const double x1 = netz_.n >= 1 ? double(netz_.x[1][mu]) : 0.0;
+  for (int c = 0; c < k; ++c) net_[c] = netz_.n >= 1 ? float(0.0 + double(stand_.w[1][c]) * x1) : 0.0f;
+  for (int i = 2; i <= netz_.n; ++i) {
     const double xi = double(netz_.x[i][mu]);
     for (int c = 0; c < k; ++c) net_[c] = float(double(net_[c]) + double(stand_.w[i][c]) * xi);
   }
@@ -137,8 +140,9 @@ inline void Lernlauf<N>::korrigieren(int mu) {
     a_[c] = std::isnan(quotient) ? 0.0f : float(quotient);
   }
   // Step 3.
-  for (int c = 0; c < k; ++c) e_[c] = 0;
-  for (int j = 1; j <= netz_.m; ++j) {
+  const double d1 = netz_.m >= 1 ? double(netz_.y[1][mu]) - double(o_[1]) : 0.0;
+  for (int c = 0; c < k; ++c) e_[c] = netz_.m >= 1 ? float(0.0 + d1 * double(stand_.g[1][c])) : 0.0f;
+  for (int j = 2; j <= netz_.m; ++j) {
     const double d = double(netz_.y[j][mu]) - double(o_[j]);
     for (int c = 0; c < k; ++c) e_[c] = float(double(e_[c]) + d * double(stand_.g[j][c]));
   }
@@ -262,21 +266,17 @@ inline float Lernlauf<N>::fehlersumme_im_block(const Stand& stand, int anfang, i
       for (int b = 0; b < B; ++b) net[b] = float(double(net[b]) + w * xb_[i][b]);
     }
     for (int b = 0; b < B; ++b)
-      hb_[c][b] = -(double(netz_.beta) * double(float(double(net[b]) - double(stand.theta[c]))));
+      hb_[c * B + b] = -(double(netz_.beta) * double(float(double(net[b]) - double(stand.theta[c]))));
   }
-  // ... then its exponential (only for real associations; a full block's rows lie end to end) ...
-  if (B == kBlock && anzahl == B) {
-    exp_begrenzt_reihe(&hb_[0][0], klassen_ * B);
-  } else {
-    for (int c = 0; c < klassen_; ++c) exp_begrenzt_reihe(hb_[c], anzahl);
-  }
+  // ... then its exponential, all classes' side by side in one row ...
+  exp_begrenzt_reihe(hb_, klassen_ * B);
   // ... then the hidden output.
   for (int c = 0; c < klassen_; ++c) {
-    for (int b = 0; b < B; ++b) hb_[c][b] = double(float(1.0 / (1.0 + hb_[c][b])));
+    for (int b = 0; b < B; ++b) hb_[c * B + b] = double(float(1.0 / (1.0 + hb_[c * B + b])));
   }
   for (int j = 1; j <= netz_.m; ++j) {
     for (int c = 0; c < klassen_; ++c) {
-      for (int b = 0; b < B; ++b) ghb_[c][b] = double(stand.g[j][c]) * hb_[c][b];
+      for (int b = 0; b < B; ++b) ghb_[c][b] = double(stand.g[j][c]) * hb_[c * B + b];
     }
     float o[B] = {};
     for (int p = 1; p <= netz_.q; ++p) {

@@ -122,8 +122,9 @@ class Lernlauf {
 
   // The error pass over a block of associations b, side by side.
   double xb_[K][kBlock] = {};   // inputs x[i] of association b, 0 beyond the last
-  double hb_[K][kBlock] = {};   // of class c: first -beta*(net - theta), then its exponential,
-                                // then the hidden output (each stage overwrites the one before)
+  double hb_[K * kBlock] = {};  // of class c and association b at c*B + b: first -beta*(net - theta),
+                                // then its exponential, then the hidden output (each stage
+                                // overwrites the one before)
   double ghb_[K][kBlock] = {};  // terms g[j][c]*h of class c for the output being summed
   float ob_[K][kBlock] = {};    // output j of association b
 

@@ -32,7 +32,7 @@ void pruefen(std::uint64_t saat, std::uint64_t anfang, std::uint64_t ende, Ergeb
     for (int b = 0; b < n; ++b) {
       const double soll = nach_mpfr(x[b]);
       bool gut = gleich(basis[b], soll) && gleich(skalar_basis(x[b]), soll);
-      if (avx2) gut = gut && gleich(vier[b], soll) && gleich(skalar_avx2(x[b]), soll);
+      if (avx2) gut = gut && gleich(vier[b], soll);
       if (!gut) {
         if (++e.falsch <= 20) std::printf("falsch: %a -> MPFR %a\n", x[b], soll);
       }
@@ -69,7 +69,7 @@ int main(int argc, char** argv) {
       "%llu arguments, seed %llu, every path compared (basis%s), the programs take %s; %llu differ "
       "from MPFR; %.0f s on %u threads\n",
       static_cast<unsigned long long>(summe.geprueft), static_cast<unsigned long long>(saat),
-      avx2 ? " and avx2, scalar and in rows" : ", scalar and in rows", gewaehlter_pfad(),
+      avx2 ? " scalar and in rows, avx2 in rows" : " scalar and in rows", gewaehlter_pfad(),
       static_cast<unsigned long long>(summe.falsch), sekunden, faeden);
   return summe.falsch == 0 ? 0 : 1;
 }

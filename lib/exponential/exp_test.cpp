@@ -28,7 +28,6 @@ struct Pfad {
 
 std::vector<Pfad> pfade() {
   std::vector<Pfad> alle = {{"genau", genau}, {"skalar_basis", skalar_basis}, {"exp_begrenzt", exp_begrenzt}};
-  if (avx2_vorhanden()) alle.push_back({"skalar_avx2", skalar_avx2});
   return alle;
 }
 
@@ -86,7 +85,7 @@ void alle_pfade_pruefen(const std::vector<double>& argumente) {
 
 TEST(Exponential, TabelleUndKonstantenStimmen) {
   mpfr_t a, b, c;
-  mpfr_inits2(400, a, b, c, static_cast<mpfr_ptr>(nullptr));
+  mpfr_inits2(1300, a, b, c, static_cast<mpfr_ptr>(nullptr));
   // ln2/N = C1 + C2 + C3 within 2^-115, C1 a multiple of 2^-42, C2 of 2^-61.
   mpfr_const_log2(a, MPFR_RNDN);
   mpfr_div_ui(a, a, kN, MPFR_RNDN);
@@ -116,6 +115,20 @@ TEST(Exponential, TabelleUndKonstantenStimmen) {
     EXPECT_EQ(kZweiHoch[j].hoch, mpfr_get_d(c, MPFR_RNDN)) << j;
     mpfr_sub(a, a, c, MPFR_RNDN);
     EXPECT_EQ(kZweiHoch[j].tief, mpfr_get_d(a, MPFR_RNDN)) << j;
+  }
+  // ln 2 for the exact evaluation: its 17 limbs of 64 bits, truncated.
+  mpfr_const_log2(a, MPFR_RNDN);
+  for (int i = 0; i < 17; ++i) {
+    mpfr_mul_2si(a, a, 64, MPFR_RNDN);
+    mpfr_floor(b, a);
+    mpfr_sub(a, a, b, MPFR_RNDN);
+    mpfr_div_2si(b, b, 32, MPFR_RNDN);
+    mpfr_floor(c, b);
+    const unsigned long long oben = mpfr_get_ui(c, MPFR_RNDN);
+    mpfr_sub(b, b, c, MPFR_RNDN);
+    mpfr_mul_2si(b, b, 32, MPFR_RNDN);
+    const unsigned long long unten = mpfr_get_ui(b, MPFR_RNDN);
+    EXPECT_EQ(kLn2Bruch[i], (oben << 32) | unten) << i;
   }
   mpfr_clears(a, b, c, static_cast<mpfr_ptr>(nullptr));
 }
@@ -221,7 +234,7 @@ TEST(Exponential, NaheAmHalbwegpunkt) {
   }
 }
 
-// The bound of the fast path itself, measured against e^x to 200 bits: |yh + yl - e^x 2^-e| < 2^-68.23
+// The bound of the fast path itself, measured against e^x to 200 bits: |yh + yl - e^x 2^-e| < 2^-68.13
 // e^x 2^-e, for the plain and the fused evaluation; and the test passes for all but a few.
 void schranke_pruefen(Zerlegung zerlegen) {
   Zufall z{42};
@@ -245,7 +258,7 @@ void schranke_pruefen(Zerlegung zerlegen) {
     ++gesamt;
   }
   mpfr_clears(a, y, s, static_cast<mpfr_ptr>(nullptr));
-  EXPECT_LT(groesster, std::exp2(-68.23)) << std::log2(groesster);
+  EXPECT_LT(groesster, std::exp2(-68.13)) << std::log2(groesster);
   std::printf("largest relative error 2^%.2f, test passed for %d of %d\n", std::log2(groesster), bestanden,
               gesamt);
   EXPECT_GT(bestanden, gesamt - gesamt / 1000);  // the exact path is the rare exception

@@ -7,8 +7,8 @@
 // x = k ln2 + r with an integer k and 0 <= r < 1, so e^x = 2^k e^r and e^r = sum of r^n/n!, every
 // term positive. All numbers are fixed point: an integer part and L limbs of 64 fraction bits each.
 // Each truncation errs by less than one unit of the last place (ulp = 2^-64L), always downwards.
-//  - ln2: computed once with 1088 fraction bits, within 2^-1078; truncated to L limbs it errs by less
-//    than 2 ulp, k*ln2 by less than 2|k| ulp, and so r; e^r then by less than 2 e |k| < 6|k| ulp.
+//  - ln2: 1088 fraction bits (tabelle.h), truncated; cut to L limbs it errs by less than 2 ulp,
+//    k*ln2 by less than 2|k| ulp, and so r; e^r then by less than 2 e |k| < 6|k| ulp.
 //  - The terms t_n = t_(n-1)*r/n, each with two truncations: their errors e_n <= e_(n-1)*r/n + 2
 //    stay below 4 ulp; the sum of the M terms computed errs by less than 4M ulp, and the terms left
 //    out from the first that truncates to 0 on add less than 8 ulp.
@@ -22,6 +22,7 @@
 
 #include "exponential/exp_begrenzt.h"
 #include "exponential/pfade.h"
+#include "exponential/tabelle.h"
 
 namespace exponential {
 namespace {
@@ -99,23 +100,12 @@ Fest mal(const Fest& a, const Fest& b, int L) {
   return ergebnis;
 }
 
-// ln 2 = 2 atanh(1/3) = sum over i of 2 / ((2i+1) 3^(2i+1)), with all 17 fraction limbs.
-Fest ln2_berechnen() {
-  constexpr int L = kHoechsteStellen;
-  Fest summe, potenz;  // potenz = 2 / 3^(2i+1)
-  potenz.d[0] = 2;
-  durch_klein(potenz, 3, L);
-  for (u64 i = 0; !ist_null(potenz, L); ++i) {
-    Fest term = potenz;
-    durch_klein(term, 2 * i + 1, L);
-    addieren(summe, term, L);
-    durch_klein(potenz, 9, L);
-  }
-  return summe;
-}
-
 const Fest& ln2() {
-  static const Fest wert = ln2_berechnen();
+  static const Fest wert = [] {
+    Fest f;
+    for (int i = 0; i < kHoechsteStellen; ++i) f.d[i + 1] = kLn2Bruch[i];
+    return f;
+  }();
   return wert;
 }
 

@@ -1,6 +1,7 @@
 // The paths that compute exp_begrenzt, one by one, for the tests and the long check: each gives the
-// same bits. The programs take the fastest the processor has; NN_EXP_PFAD=basis in the environment
-// makes them take the baseline, so that both can be compared on one machine.
+// same bits. The programs take the baseline for single values and, for rows, the fastest the processor
+// has; NN_EXP_PFAD=basis in the environment makes them take the baseline for rows too, so that both
+// can be compared on one machine.
 #pragma once
 
 namespace exponential {
@@ -12,12 +13,11 @@ double genau(double x);
 double skalar_basis(double x);
 void reihe_basis(double* werte, int anzahl);
 
-// With AVX2 and fused multiply-add: scalar, and four side by side. Only where avx2_vorhanden().
-double skalar_avx2(double x);
+// With AVX2 and fused multiply-add, four side by side. Only where avx2_vorhanden().
 void reihe_avx2(double* werte, int anzahl);
 bool avx2_vorhanden();
 
-// The name of the path the programs take: "avx2" or "basis".
+// The name of the path the programs take for rows: "avx2" or "basis".
 const char* gewaehlter_pfad();
 
 }  // namespace exponential

@@ -1,6 +1,6 @@
 // The fast path of the exponential, written once for B arguments side by side (B = 1, 2, 4), with
 // plain multiply-and-add or fused where the processor has it. It gives e^x as yh + yl with a proven
-// relative error below 2^-68.2 and a rounding test: where the test passes, yh is the correctly rounded
+// relative error below 2^-68.1 and a rounding test: where the test passes, yh is the correctly rounded
 // e^x; where it fails, genau() decides. The result never depends on the path: the test only passes
 // where the rounding is certain.
 //
@@ -26,15 +26,16 @@
 //     leading s*a1 (< 2^-18) carries three roundings (s, a1, the product), 3u relative: < 2^-69.45;
 //     the final addition half an ulp of q < 2^-18: 2^-72; the small term and the rounded
 //     coefficients stay below 2^-80. So |q - Q| < 2^-69.0.
-//  5. e^r = e^(rh - rl) (1 + 2^-97) = 1 + rh + W with W = Q - rl*e^rh + O(rl^2). v = rl*(1 + rh + s/2)
-//     leaves out rl*rh^3/6 and three roundings of rl: < 2^-73.1; w = q - v rounds by half an ulp of
-//     a value < 2^-18: 2^-72. So |w - W| < 2^-68.76.
-//  6. y = T e^r = Th + P + Th*rh2 + Tl*(1 + rh) + (Th + Tl)*W + t*e^r. lo = (Th + Tl)*w + lo1 with
-//     lo1 = (lo0 + Tl*(1 + rh)) + Th*rh2, which does not wait for w. Relative to Th: (Th + Tl)(w - W)
-//     < 2^-68.76 (1 + 2^-26); Th + Tl rounded: u of it times |w| < 2^-18: 2^-71; the product and the
-//     sum with lo1 (< 2^-17 Th) round by u of their size: 2^-71 each; lo1's roundings and t: below
-//     2^-78 each. Sum: |y - (hi + lo)| < 2^-68.04 Th, and y >= 0.9972 Th, so < 2^-68.03 y.
-//  7. yh + yl = hi + lo exactly (Fast2Sum), yh in [0.99, 2.02], and |y - (yh + yl)| < 2^-68.02 yh.
+//  5. e^r = e^(rh - rl) (1 + 2^-97) = 1 + rh + W with W = Q - rl*e^rh + O(rl^2). v = rl*(1 + rh) +
+//     (rl/2)*s leaves out rl*rh^3/6 and a few roundings of rl: |v - rl*e^rh| < 2^-73.1. So with
+//     W' = q - v, |W' - W| < 2^-69.0 + 2^-73.1 + 2^-89 < 2^-68.9.
+//  6. y = T e^r = Th + P + Th*rh2 + Tl*(1 + rh) + (Th + Tl)*W + t*e^r. With T' = Th + Tl rounded,
+//     lo = T'*q + lo1, lo1 = ((lo0 + Tl*(1 + rh)) + Th*rh2) - T'*v, all of lo1 ready before q. Relative
+//     to Th: T'(W' - W) < 2^-68.9 (1 + 2^-26); T' rounded: u of it times |W| < 2^-18: 2^-71; T'*q and
+//     the sum with lo1 (< 2^-17 Th) round by u of their size: 2^-71 each; lo1 (< 2^-26 Th) and its
+//     parts, and t: below 2^-78 each. Sum: |y - (hi + lo)| < 2^-68.14 Th, and y >= 0.9972 Th, so
+//     < 2^-68.13 y.
+//  7. yh + yl = hi + lo exactly (Fast2Sum), yh in [0.99, 2.02], and |y - (yh + yl)| < 2^-68.12 yh.
 //     The test allows E = 2^-67 yh, about twice that: if yh + (yl + E) and yh + (yl - E) both round
 //     to yh, every value between them does, e^x among them. The roundings of yl + E and yl - E
 //     (below 2^-105 yh) stay far inside the room. NaN fails the test.
@@ -129,20 +130,17 @@ inline Naeherung<B> naeherung(typename Spuren<B>::V x) {
   const V p = th * rh1;
   const V hi = th + p;
   const V lo0 = (th - hi) + p;
-  // Step 6, the part that does not wait for w.
-  const V t = th + tl;
-  const V lo1 = (lo0 + tl * (1.0 + rh)) + th * rh2;
-
-  // Steps 4 and 5: w = e^r - 1 - rh.
+  // Steps 4 and 5: q = e^rh - 1 - rh and v = rl*e^rh, so that e^r - 1 - rh = q - v.
   const V s = rh * rh;
   const V a1 = mal_plus<B, FUSED>(rh, c3 + V{}, 0.5 + V{});
   const V a2 = mal_plus<B, FUSED>(rh, c5 + V{}, c4 + V{});
   const V q = mal_plus<B, FUSED>(s, a1, (s * s) * mal_plus<B, FUSED>(s, c6 + V{}, a2));
-  const V v = rl * ((1.0 + rh) + 0.5 * s);
-  const V w = q - v;
+  const V v = mal_plus<B, FUSED>(rl, 1.0 + rh, (0.5 * rl) * s);
 
-  // Step 6: the rest of T*e^r beyond hi.
-  const V lo = mal_plus<B, FUSED>(t, w, lo1);
+  // Step 6: the rest of T*e^r beyond hi; all but T*q is ready before q.
+  const V t = th + tl;
+  const V lo1 = mal_plus<B, FUSED>(-t, v, (lo0 + tl * (1.0 + rh)) + th * rh2);
+  const V lo = mal_plus<B, FUSED>(t, q, lo1);
 
   // Step 7, first half.
   const V yh = hi + lo;
