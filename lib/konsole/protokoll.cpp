@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "konsole/eingabe.h"
 #include "konsole/gewichtsdatei.h"
@@ -20,7 +21,7 @@ std::string name;          // its name as given
 bool verloren = false;     // a write failed; the protocol stopped there
 bool zeile_offen = false;  // the last character written was no line end
 
-// Refuses the protocol file before anything else happens.
+// The protocol file is refused: the program ends before its dialog.
 [[noreturn]] void ablehnen() {
   std::fflush(stderr);
   std::exit(2);
@@ -50,7 +51,8 @@ void protokoll_schreiben(const char* text, std::size_t laenge) {
 
 #ifdef __GLIBC__
 
-// Writes all of `text` to `fd`; the protocol gets it only once it has reached the terminal.
+// Writes all of `text` to the descriptor `kanal`; the protocol gets it only once it has reached the
+// terminal.
 ssize_t kanal_schreiben(void* kanal, const char* text, std::size_t laenge) {
   const int fd = static_cast<int>(reinterpret_cast<std::intptr_t>(kanal));
   std::size_t geschrieben = 0;
