@@ -2,16 +2,33 @@
 
 # nn_programm(NAME QUELLEN file... BIBLIOTHEKEN target...)
 # The program NAME: its executable in bin/, installed with its manual pages man/NAME.1 (English) and
-# man/de/NAME.1 (German, found by man -L de), and entered in the list of programs (global property
-# NN_PROGRAMME) that the tests, the installation test and the fuzz regression read.
+# man/de/NAME.1 (German, found by man -L de), both gzipped, and entered in the list of programs (global
+# property NN_PROGRAMME) that the tests, the installation test and the fuzz regression read.
 function(nn_programm name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "QUELLEN;BIBLIOTHEKEN")
   add_executable(${name} ${arg_QUELLEN})
   target_link_libraries(${name} PRIVATE ${arg_BIBLIOTHEKEN})
   install(TARGETS ${name})
-  install(FILES ${PROJECT_SOURCE_DIR}/man/${name}.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-  install(FILES ${PROJECT_SOURCE_DIR}/man/de/${name}.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/de/man1)
+  nn_handbuch_packen(${PROJECT_SOURCE_DIR}/man/${name}.1 ${name} man1 seite)
+  install(FILES ${seite} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  nn_handbuch_packen(${PROJECT_SOURCE_DIR}/man/de/${name}.1 ${name} de/man1 seite)
+  install(FILES ${seite} DESTINATION ${CMAKE_INSTALL_MANDIR}/de/man1)
   set_property(GLOBAL APPEND PROPERTY NN_PROGRAMME ${name})
+endfunction()
+
+# nn_handbuch_packen(QUELLE NAME ORDNER ERGEBNIS)
+# The manual page QUELLE gzipped as man pages are installed, without a name or time stamp in the
+# archive, so that the same page always packs to the same bytes; ERGEBNIS names the packed file.
+function(nn_handbuch_packen quelle name ordner ergebnis)
+  find_program(NN_GZIP gzip REQUIRED)
+  set(kopie ${PROJECT_BINARY_DIR}/man/${ordner}/${name}.1)
+  add_custom_command(OUTPUT ${kopie}.gz
+    COMMAND ${CMAKE_COMMAND} -E copy ${quelle} ${kopie}
+    COMMAND ${NN_GZIP} -9nf ${kopie}
+    DEPENDS ${quelle} VERBATIM)
+  string(REPLACE "/" "_" ziel "handbuch_${ordner}_${name}")
+  add_custom_target(${ziel} ALL DEPENDS ${kopie}.gz)
+  set(${ergebnis} ${kopie}.gz PARENT_SCOPE)
 endfunction()
 
 # nn_test(NAME QUELLEN file... BIBLIOTHEKEN target... [ZEITLIMIT seconds])

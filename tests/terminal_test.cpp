@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -17,6 +18,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "testhilfe/dateien.h"
 
@@ -49,14 +51,19 @@ void lies_bis(int fd, std::string& text, const std::string& bis, int mal) {
 const std::string kMenue = "beenden:";
 
 // bpgitter on a pseudo-terminal, typed to as a person would: each answer when the program waits for it.
-// It runs in `arbeitsordner`, or in the test's working directory when none is given.
+// It runs in `arbeitsordner`, or in the test's working directory when none is given, with the
+// command-line arguments `argumente`.
 class AmTerminal {
  public:
-  explicit AmTerminal(const std::filesystem::path& arbeitsordner = {}) {
+  explicit AmTerminal(const std::filesystem::path& arbeitsordner = {},
+                      const std::vector<std::string>& argumente = {}) {
+    std::vector<char*> argv{const_cast<char*>(kProgramm.c_str())};
+    for (const std::string& argument : argumente) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
     pid_ = forkpty(&master_, nullptr, nullptr, nullptr);
     if (pid_ == 0) {
       if (!arbeitsordner.empty() && chdir(arbeitsordner.c_str()) != 0) _exit(126);
-      execl(kProgramm.c_str(), kProgramm.c_str(), static_cast<char*>(nullptr));
+      execv(kProgramm.c_str(), argv.data());
       _exit(127);
     }
   }
@@ -77,6 +84,24 @@ class AmTerminal {
     waitpid(pid_, &status, 0);
     close(master_);
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  }
+  // Types Ctrl-C, reads to the end of the output and gives whether the program was ended by SIGINT.
+  bool unterbrechen() {
+    if (write(master_, "\x03", 1) != 1) return false;
+    lies_bis(master_, text, "\x01never", 1);
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    close(master_);
+    return WIFSIGNALED(status) && WTERMSIG(status) == SIGINT;
+  }
+  // The screen as a text file: the terminal ends every line with a carriage return, and shows Ctrl-C
+  // as ^C.
+  std::string bildschirm() const {
+    std::string zeilen;
+    for (std::size_t k = 0; k < text.size(); ++k) {
+      if (text.compare(k, 2, "\r\n") != 0) zeilen += text[k];
+    }
+    return zeilen.ends_with("^C") ? zeilen.substr(0, zeilen.size() - 2) : zeilen;
   }
   std::string text;  // everything the program printed so far
 
@@ -127,6 +152,41 @@ TEST(Terminal, GanzeMenuewoerter) {
   EXPECT_EQ(datei.substr(0, 6), "2\n2\n1\n") << datei;
   EXPECT_EQ(std::count(datei.begin(), datei.end(), '\n'), 11) << datei;
   EXPECT_EQ(zaehle(terminal.text, "Fehler!"), 0) << terminal.text;
+}
+
+// The protocol holds what the screen shows: every prompt with the answer typed after it, the whole
+// line of a command with its answers, the rest of a line the menu drops, and the program's output.
+TEST(Terminal, ProtokollWieAmBildschirm) {
+  Testordner ordner;
+  AmTerminal terminal(ordner.pfad(), {"-p", "sitzung.txt"});
+  ASSERT_TRUE(terminal.laeuft());
+  // The six questions of the dialog, each answered when it is asked; beta once refused.
+  int fragen = 0;
+  for (const char* antwort : {"2\n", "3\n", "0,5\n", "1\n", "0.5\n", "10 0.01\n"}) {
+    terminal.tippen("", "? ", ++fragen);
+    terminal.tippen(antwort, "? ", fragen);
+  }
+  terminal.tippen("", 1);
+  terminal.tippen("a 0.5 0.25\n", 2);
+  terminal.tippen("zz\n", 3);
+  terminal.tippen("\n", 4);
+  EXPECT_TRUE(terminal.beenden());
+  EXPECT_EQ(zaehle(terminal.text, kUeberschrift), 1) << terminal.text;
+  EXPECT_EQ(zaehle(terminal.text, "Fehler! Bitte eine Zahl"), 1) << terminal.text;
+  EXPECT_EQ(lies_datei(ordner / "sitzung.txt"), terminal.bildschirm());
+}
+
+// Ctrl-C at the menu ends the program by its signal; the protocol is complete up to there.
+TEST(Terminal, ProtokollNachStrgC) {
+  Testordner ordner;
+  AmTerminal terminal(ordner.pfad(), {"--protokoll=sitzung.txt"});
+  ASSERT_TRUE(terminal.laeuft());
+  terminal.tippen("", "? ", 1);
+  terminal.tippen("2 3 1 0.5 10 0.01\n", 1);
+  terminal.tippen("z\n", 2);
+  EXPECT_TRUE(terminal.unterbrechen());
+  EXPECT_EQ(zaehle(terminal.text, kUeberschrift), 1) << terminal.text;
+  EXPECT_EQ(lies_datei(ordner / "sitzung.txt"), terminal.bildschirm());
 }
 
 // The CPU time the process has used so far, in clock ticks (user and system), and its thread count,

@@ -6,9 +6,13 @@
 //   FALL.dateien/   files the working folder holds before the run
 //   FALL.danach/    the files it must hold afterwards; without it, exactly FALL.dateien (nothing lost,
 //                   nothing left behind)
-//   FALL.optionen   lines "dateigroesse N" (largest file the program may write, in bytes)
+//   FALL.optionen   lines "dateigroesse N" (largest file the program may write, in bytes) and
+//                   "argumente WORT..." (the program's command line, such as -p protokoll.txt)
 // With TRANSKRIPTE_NEU=1 in the environment a failing case writes what the program printed to FALL.aus,
 // for review with git diff.
+//
+// Every case without options runs a second time with a protocol: standard output must stay the same
+// byte for byte, and the protocol must be that output with the lines typed so far put in between.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,8 +20,11 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "testhilfe/dateien.h"
@@ -54,27 +61,76 @@ std::string unterschied(const std::string& soll, const std::string& ist) {
   return bericht.str();
 }
 
+// Whether `protokoll` is `ausgabe` with the first lines of `eingabe`, each whole and in their order,
+// put in between, and perhaps one line end more at its end, where a session ended in the middle of a
+// line. A search over the places the lines may stand, each place tried once.
+bool ist_protokoll(const std::string& protokoll, const std::string& ausgabe, const std::string& eingabe) {
+  std::vector<std::string> zeilen;
+  for (std::size_t k = 0; k < eingabe.size();) {
+    std::size_t ende = std::min(eingabe.find('\n', k), eingabe.size() - 1) + 1;
+    zeilen.push_back(eingabe.substr(k, ende - k));
+    k = ende;
+  }
+  std::vector<std::size_t> davor(zeilen.size() + 1, 0);  // length of the lines before line L
+  for (std::size_t l = 0; l < zeilen.size(); ++l) davor[l + 1] = davor[l] + zeilen[l].size();
+  auto passt = [&](std::string_view p) {
+    // A state is a place in the protocol and the number of lines written before it.
+    std::vector<std::pair<std::size_t, std::size_t>> offen{{0, 0}};
+    std::set<std::pair<std::size_t, std::size_t>> gesehen;
+    while (!offen.empty()) {
+      auto [k, l] = offen.back();
+      offen.pop_back();
+      if (!gesehen.insert({k, l}).second || davor[l] > k) continue;
+      const std::size_t a = k - davor[l];  // place in the output
+      if (k == p.size() && a == ausgabe.size()) return true;
+      if (k < p.size() && a < ausgabe.size() && p[k] == ausgabe[a]) offen.push_back({k + 1, l});
+      if (l < zeilen.size() && p.substr(k, zeilen[l].size()) == zeilen[l])
+        offen.push_back({k + zeilen[l].size(), l + 1});
+    }
+    return false;
+  };
+  if (passt(protokoll)) return true;
+  return protokoll.ends_with('\n') && !protokoll.ends_with("\n\n") &&
+         passt(std::string_view(protokoll).substr(0, protokoll.size() - 1));
+}
+
+struct Optionen {
+  long dateigroesse = -1;
+  std::vector<std::string> argumente;
+  bool vorhanden = false;  // the case has a FALL.optionen
+};
+
+Optionen optionen_lesen(const Fall& fall) {
+  Optionen optionen;
+  fs::path datei = fall.basis.string() + ".optionen";
+  if (!fs::exists(datei)) return optionen;
+  optionen.vorhanden = true;
+  std::istringstream zeilen(lies_datei(datei));
+  for (std::string zeile; std::getline(zeilen, zeile);) {
+    std::istringstream woerter(zeile);
+    std::string wort;
+    woerter >> wort;
+    if (wort == "dateigroesse") woerter >> optionen.dateigroesse;
+    if (wort == "argumente") {
+      for (std::string argument; woerter >> argument;) optionen.argumente.push_back(argument);
+    }
+  }
+  return optionen;
+}
+
 class Transkript : public testing::TestWithParam<Fall> {};
 
 TEST_P(Transkript, LaeuftWieErwartet) {
   const Fall& fall = GetParam();
   fs::path dateien = fall.dateien();
   fs::path danach = fall.basis.string() + ".danach";
-  fs::path optionen = fall.basis.string() + ".optionen";
-
-  long dateigroesse = -1;
-  if (fs::exists(optionen)) {
-    std::istringstream zeilen(lies_datei(optionen));
-    for (std::string wort; zeilen >> wort;) {
-      if (wort == "dateigroesse") zeilen >> dateigroesse;
-    }
-  }
+  const Optionen optionen = optionen_lesen(fall);
 
   Testordner arbeitsordner;
   arbeitsordner_anlegen(fall, arbeitsordner.pfad());
 
-  Lauf lauf =
-      starten(fs::path(PROGRAMME) / fall.programm, fall.eingabe(), arbeitsordner.pfad(), dateigroesse);
+  Lauf lauf = starten(fs::path(PROGRAMME) / fall.programm, fall.eingabe(), arbeitsordner.pfad(),
+                      optionen.dateigroesse, optionen.argumente);
 
   EXPECT_FALSE(lauf.zeit_ueberschritten)
       << "the program did not end within " << kLaufzeitgrenze.count() << " s";
@@ -95,9 +151,43 @@ TEST_P(Transkript, LaeuftWieErwartet) {
   }
 }
 
+class MitProtokoll : public testing::TestWithParam<Fall> {};
+
+TEST_P(MitProtokoll, GleicheAusgabe) {
+  const Fall& fall = GetParam();
+  // The protocol lies beside the working folder, so that the folder holds what it always holds.
+  Testordner ordner;
+  const fs::path arbeitsordner = ordner / "arbeit";
+  arbeitsordner_anlegen(fall, arbeitsordner);
+
+  Lauf lauf = starten(fs::path(PROGRAMME) / fall.programm, fall.eingabe(), arbeitsordner, -1,
+                      {"--protokoll", "../protokoll.txt"});
+
+  EXPECT_FALSE(lauf.zeit_ueberschritten);
+  EXPECT_EQ(lauf.status, 0);
+  EXPECT_EQ(lauf.fehlerausgabe, "");
+  const std::string soll = lies_datei(fall.basis.string() + ".aus");
+  if (lauf.ausgabe != soll) ADD_FAILURE() << unterschied(soll, lauf.ausgabe);
+  const std::string protokoll = lies_datei(ordner / "protokoll.txt");
+  EXPECT_TRUE(ist_protokoll(protokoll, lauf.ausgabe, lies_datei(fall.eingabe())))
+      << "the protocol is not the output with the typed lines in between:\n"
+      << protokoll;
+}
+
 INSTANTIATE_TEST_SUITE_P(Programme, Transkript, testing::ValuesIn(alle_faelle()),
                          [](const testing::TestParamInfo<Fall>& info) { return info.param.name(); });
 INSTANTIATE_TEST_SUITE_P(Beispiele, Transkript, testing::ValuesIn(alle_beispiele()),
+                         [](const testing::TestParamInfo<Fall>& info) { return info.param.name(); });
+
+// The cases with options of their own set the command line or limit the files, the protocol's too.
+std::vector<Fall> ohne_optionen(std::vector<Fall> faelle) {
+  std::erase_if(faelle, [](const Fall& fall) { return optionen_lesen(fall).vorhanden; });
+  return faelle;
+}
+
+INSTANTIATE_TEST_SUITE_P(Programme, MitProtokoll, testing::ValuesIn(ohne_optionen(alle_faelle())),
+                         [](const testing::TestParamInfo<Fall>& info) { return info.param.name(); });
+INSTANTIATE_TEST_SUITE_P(Beispiele, MitProtokoll, testing::ValuesIn(ohne_optionen(alle_beispiele())),
                          [](const testing::TestParamInfo<Fall>& info) { return info.param.name(); });
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "konsole/protokoll.h"
+
 namespace {
 
 // White space as the C conversions skip it.
@@ -55,6 +57,7 @@ void Eingabe::nachladen() {
   }
   if (pos_ > 0) {
     puffer_.erase(0, pos_);
+    mitgeschrieben_ = mitgeschrieben_ > pos_ ? mitgeschrieben_ - pos_ : 0;
     pos_ = 0;
   }
   for (ssize_t k = 0; k < gelesen; ++k) {
@@ -73,7 +76,23 @@ int Eingabe::vorschau(std::size_t k) {
     if (zu_ende_) return -1;
     nachladen();
   }
+  while (mitschreiben_ && pos_ + k >= mitgeschrieben_) zeile_mitschreiben();
   return static_cast<unsigned char>(puffer_[pos_ + k]);
+}
+
+void Eingabe::mitschreiben() { mitschreiben_ = true; }
+
+void Eingabe::zeile_mitschreiben() {
+  std::size_t ende = puffer_.find('\n', mitgeschrieben_);
+  // A terminal hands over what was typed; waiting there for the rest of a line would hold back the
+  // program's answer to its first part.
+  while (ende == std::string::npos && !terminal_ && !zu_ende_) {
+    nachladen();
+    ende = puffer_.find('\n', mitgeschrieben_);
+  }
+  ende = ende == std::string::npos ? puffer_.size() : ende + 1;
+  protokoll_eingabe(puffer_.data() + mitgeschrieben_, ende - mitgeschrieben_);
+  mitgeschrieben_ = ende;
 }
 
 bool Eingabe::ist_zu_ende() { return vorschau(0) < 0; }
@@ -168,6 +187,8 @@ void Eingabe::anstehendes_verwerfen() {
   while (pos_ < puffer_.size()) {
     if (puffer_[pos_++] == '\n') break;
   }
+  // What was typed stays in the protocol, even when the program does not use it.
+  while (mitschreiben_ && pos_ > mitgeschrieben_) zeile_mitschreiben();
 }
 
 Eingabe& konsole() {
@@ -235,7 +256,4 @@ void standardkanaele_pruefen() {
   _exit(1);
 }
 
-void programm_beenden() {
-  ausgabe_leeren();
-  std::exit(0);
-}
+void programm_beenden() { std::exit(sitzung_abschliessen()); }

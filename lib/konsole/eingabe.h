@@ -52,11 +52,18 @@ class Eingabe {
 
   bool ist_zu_ende();
 
+  // From now on every line goes into the protocol when the reader first looks at it, whole, as a
+  // person would type it when asked; lines never looked at are not written. From a terminal it has
+  // come whole; from a file or pipe the rest of a line is read first.
+  void mitschreiben();
+
  private:
   // The character k places ahead of the read position, or -1 past the end of input.
   int vorschau(std::size_t k);
   void nachladen();
   void leerraum_ueberspringen();
+  // Writes the next line from mitgeschrieben_ into the protocol.
+  void zeile_mitschreiben();
   // Skips white space, then consumes the word up to the next white space into wort_, at most
   // kLaengstesWort characters of it. False at end of input; `ganz` tells whether all of it was stored.
   bool wort_nehmen(bool& ganz);
@@ -68,6 +75,8 @@ class Eingabe {
   std::string puffer_;
   std::size_t pos_ = 0;
   std::string wort_;
+  bool mitschreiben_ = false;
+  std::size_t mitgeschrieben_ = 0;  // the buffer up to here is in the protocol
 };
 
 // Standard input, shared by the whole program.
@@ -94,5 +103,6 @@ void ausgabe_leeren();
 // output is closed.
 void standardkanaele_pruefen();
 
-// Ends the program with status 0 after writing out what has been printed.
+// Ends the program after writing out what has been printed and closing the protocol: with status 0,
+// or 1 when the protocol could not be written to its end.
 [[noreturn]] void programm_beenden();

@@ -257,6 +257,49 @@ Speicherfehler datei_schreiben(const std::string& name, const std::string& text)
   return ueberschreiben(ziel, text);
 }
 
+int fortlaufend_oeffnen(const std::string& name, Speicherfehler& fehler) {
+  fehler = Speicherfehler::fehlgeschlagen;
+  if (!pfad_erlaubt(name)) {
+    errno = EACCES;
+    return -1;
+  }
+  std::string ziel = name;
+  struct stat st;
+  errno = 0;
+  const Ziel art = ziel_aufloesen(ziel, st);
+  if (art == Ziel::unerreichbar) {
+    // A link that may not be followed, or too many: the kernel refuses the first with EACCES.
+    if (errno == 0) errno = EACCES;
+    return -1;
+  }
+  if (art == Ziel::vorhanden && !S_ISREG(st.st_mode)) {
+    fehler = Speicherfehler::keine_datei;
+    return -1;
+  }
+  // Without blocking and without following a link, whatever the name has become since the lstat.
+  int fd = open(ziel.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    if (errno == EACCES || errno == EPERM || errno == EROFS) {
+      fehler = art == Ziel::vorhanden ? Speicherfehler::schreibgeschuetzt : Speicherfehler::fehlgeschlagen;
+    }
+    return -1;
+  }
+  struct stat offen;
+  if (fstat(fd, &offen) != 0 || !S_ISREG(offen.st_mode)) {
+    fehler = Speicherfehler::keine_datei;
+    close(fd);
+    return -1;
+  }
+  if (fcntl(fd, F_SETFL, 0) != 0) {
+    const int grund = errno;
+    close(fd);
+    errno = grund;
+    return -1;
+  }
+  fehler = Speicherfehler::keiner;
+  return fd;
+}
+
 void speicherfehler_melden(Speicherfehler fehler, const std::string& name) {
   switch (fehler) {
     case Speicherfehler::keiner:

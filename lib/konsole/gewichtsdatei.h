@@ -89,6 +89,14 @@ enum class Speicherfehler {
 // program wait until the save is done; the file size limit makes it fail instead of ending the program.
 Speicherfehler datei_schreiben(const std::string& name, const std::string& text);
 
+// Opens `name` for a file that is written as the program goes, by the rules of a save: its symbolic
+// links are followed as there, anything but a regular file is refused and never opened, and a file that
+// may not be written is refused unchanged. Nothing of an existing file is changed yet: the caller
+// empties it (ftruncate), which keeps its links, owner, group and rights; a new file gets the rights of
+// a newly created one. Gives the descriptor, or -1 with the reason in `fehler` (for fehlgeschlagen also
+// in errno).
+int fortlaufend_oeffnen(const std::string& name, Speicherfehler& fehler);
+
 // The message of a failed save of the file `name` on the console; nothing when it succeeded.
 void speicherfehler_melden(Speicherfehler fehler, const std::string& name);
 

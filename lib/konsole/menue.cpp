@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "konsole/eingabe.h"
+#include "konsole/protokoll.h"
 
 namespace {
 
@@ -67,6 +68,5 @@ int menue(void (*veraendern)(), const char* menuetext, std::span<const Befehl> b
       gefunden->operation();
     }
   }
-  ausgabe_leeren();
-  return 0;
+  return sitzung_abschliessen();
 }

@@ -22,8 +22,9 @@ inline constexpr const char* kMenueKurz = "\nlernen ausfuehren veraendern beende
 // parameters in effect, and `b`, which ends the loop, as the end of input does. Any other character
 // but a blank, a tab or a line end gets a message with the possible letters, and the rest of its word
 // is dropped. Gives the program's exit
-// status, 0; a closed standard channel, a read error on standard input and output that cannot be
-// written end the program with status 1 and a message on standard error.
+// status, 0, or 1 when the protocol could not be written to its end; a closed standard channel, a read
+// error on standard input and output that cannot be written end the program with status 1 and a
+// message on standard error.
 // `hinweis`, when given, is a paragraph of the help on how to read the program's output.
 int menue(void (*veraendern)(), const char* menuetext, std::span<const Befehl> befehle,
           void (*parameter_zeigen)(), const char* hinweis = nullptr);

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "bipolar/bam_speicher.h"
+#include "konsole/aufruf.h"
 #include "konsole/dialog.h"
 #include "konsole/menue.h"
 
@@ -71,4 +72,7 @@ constexpr Befehl befehle[] = {
 
 }  // namespace
 
-int main() { return menue(veraendern, kMenueVoll, befehle, parameter_zeigen, kAbrufHinweis); }
+int main(int argc, char* argv[]) {
+  aufruf_auswerten(argc, argv, "Ein bidirektionaler Assoziativspeicher fuer getippte bipolare Vektoren.");
+  return menue(veraendern, kMenueVoll, befehle, parameter_zeigen, kAbrufHinweis);
+}

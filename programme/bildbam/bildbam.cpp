@@ -6,6 +6,7 @@
 #include "bild/bilddatei.h"
 #include "bild/bildmasse.h"
 #include "bipolar/bam_speicher.h"
+#include "konsole/aufruf.h"
 #include "konsole/menue.h"
 
 namespace {
@@ -81,4 +82,8 @@ constexpr Befehl befehle[] = {
 
 }  // namespace
 
-int main() { return menue(veraendern, kMenueVoll, befehle, parameter_zeigen, kAbrufHinweis); }
+int main(int argc, char* argv[]) {
+  aufruf_auswerten(argc, argv,
+                   "Ein bidirektionaler Assoziativspeicher zwischen zwei Bildern aus Bilddateien.");
+  return menue(veraendern, kMenueVoll, befehle, parameter_zeigen, kAbrufHinweis);
+}

@@ -6,6 +6,7 @@
 #include "bild/bildmasse.h"
 #include "bipolar/wiederholung.h"
 #include "gedaechtnis.h"
+#include "konsole/aufruf.h"
 #include "konsole/menue.h"
 
 namespace {
@@ -72,4 +73,8 @@ constexpr Befehl befehle[] = {
 
 }  // namespace
 
-int main() { return menue(veraendern, kMenueKurz, befehle, parameter_zeigen, kAbrufHinweis); }
+int main(int argc, char* argv[]) {
+  aufruf_auswerten(argc, argv,
+                   "Ein Hopfield-artiger Speicher dritter Ordnung, der ein kleines Bild wiederherstellt.");
+  return menue(veraendern, kMenueKurz, befehle, parameter_zeigen, kAbrufHinweis);
+}

@@ -8,6 +8,7 @@
 #include "backprop/bedienung.h"
 #include "backprop/netz.h"
 #include "backprop/tabelle.h"
+#include "konsole/aufruf.h"
 #include "konsole/dialog.h"
 #include "konsole/menue.h"
 #include "konsole/tabelle.h"
@@ -136,4 +137,9 @@ constexpr Befehl befehle[] = {
 
 }  // namespace
 
-int main() { return menue(veraendern, kMenueVoll, befehle, parameter_zeigen); }
+int main(int argc, char* argv[]) {
+  aufruf_auswerten(argc, argv,
+                   "Backpropagation: ein Netz mit n Eingaengen, q verborgenen Neuronen und m linearen "
+                   "Ausgaengen lernt t getippte Assoziationen.");
+  return menue(veraendern, kMenueVoll, befehle, parameter_zeigen);
+}

@@ -8,6 +8,7 @@
 #include "backprop/bedienung.h"
 #include "backprop/gitter.h"
 #include "backprop/tabelle.h"
+#include "konsole/aufruf.h"
 #include "konsole/dialog.h"
 #include "konsole/menue.h"
 
@@ -102,4 +103,9 @@ constexpr Befehl befehle[] = {
 
 }  // namespace
 
-int main() { return menue(veraendern, kMenueVoll, befehle, parameter_zeigen); }
+int main(int argc, char* argv[]) {
+  aufruf_auswerten(argc, argv,
+                   "Backpropagation: ein Netz mit 2 Eingaengen, q verborgenen Neuronen und einem linearen "
+                   "Ausgang lernt eine Bereichsfunktion des Einheitsquadrats aus Pxy*Pxy Gitterpunkten.");
+  return menue(veraendern, kMenueVoll, befehle, parameter_zeigen);
+}

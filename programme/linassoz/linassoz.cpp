@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "einschicht/einschicht.h"
+#include "konsole/aufruf.h"
 #include "konsole/dialog.h"
 #include "konsole/menue.h"
 
@@ -60,4 +61,9 @@ constexpr Befehl befehle[] = {
 
 }  // namespace
 
-int main() { return menue(veraendern, kMenueVoll, befehle, parameter_zeigen); }
+int main(int argc, char* argv[]) {
+  aufruf_auswerten(argc, argv,
+                   "Ein linearer Assoziativspeicher nach der Hebb-Regel: jedes lernen addiert das aeussere "
+                   "Produkt eines getippten Paars.");
+  return menue(veraendern, kMenueVoll, befehle, parameter_zeigen);
+}

@@ -6,6 +6,7 @@
 #include "ansicht/fehlerkurve.h"
 #include "einschicht/einschicht.h"
 #include "einschicht/stufe.h"
+#include "konsole/aufruf.h"
 #include "konsole/dialog.h"
 #include "konsole/menue.h"
 #include "konsole/tabelle.h"
@@ -184,4 +185,9 @@ constexpr Befehl befehle[] = {
 
 }  // namespace
 
-int main() { return menue(veraendern, kMenueVoll, befehle, parameter_zeigen); }
+int main(int argc, char* argv[]) {
+  aufruf_auswerten(argc, argv,
+                   "Die Perzeptron-Lernregel in Lernzyklen: eine Schicht von Schwellwertneuronen lernt t "
+                   "getippte Assoziationen.");
+  return menue(veraendern, kMenueVoll, befehle, parameter_zeigen);
+}

@@ -4,6 +4,7 @@
 
 #include "einschicht/einschicht.h"
 #include "einschicht/stufe.h"
+#include "konsole/aufruf.h"
 #include "konsole/dialog.h"
 #include "konsole/menue.h"
 
@@ -60,4 +61,9 @@ constexpr Befehl befehle[] = {
 
 }  // namespace
 
-int main() { return menue(veraendern, kMenueVoll, befehle, parameter_zeigen); }
+int main(int argc, char* argv[]) {
+  aufruf_auswerten(argc, argv,
+                   "Die Perzeptron-Lernregel Schritt fuer Schritt: jedes lernen macht eine Korrektur an "
+                   "einem getippten Paar.");
+  return menue(veraendern, kMenueVoll, befehle, parameter_zeigen);
+}

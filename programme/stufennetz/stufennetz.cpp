@@ -4,6 +4,7 @@
 
 #include "ansicht/karte.h"
 #include "ansicht/svg.h"
+#include "konsole/aufruf.h"
 #include "konsole/dialog.h"
 #include "konsole/druckwert.h"
 #include "konsole/eingabe.h"
@@ -66,4 +67,9 @@ constexpr Befehl befehle[] = {
 
 }  // namespace
 
-int main() { return menue(veraendern, kMenueKurz, befehle, parameter_zeigen); }
+int main(int argc, char* argv[]) {
+  aufruf_auswerten(
+      argc, argv,
+      "Ein Netz aus Stufenneuronen, ohne Training aus den Abtastwerten einer Bereichsfunktion gebaut.");
+  return menue(veraendern, kMenueKurz, befehle, parameter_zeigen);
+}

@@ -23,7 +23,10 @@ void sammeln(int fd, std::string* text) {
 }  // namespace
 
 Lauf starten(const fs::path& programm, const fs::path& eingabe, const fs::path& arbeitsordner,
-             long dateigroesse) {
+             long dateigroesse, const std::vector<std::string>& argumente) {
+  std::vector<char*> argv{const_cast<char*>(programm.c_str())};
+  for (const std::string& argument : argumente) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
   int ausgabekanal[2], fehlerkanal[2];
   EXPECT_EQ(pipe(ausgabekanal), 0);
   EXPECT_EQ(pipe(fehlerkanal), 0);
@@ -43,7 +46,7 @@ Lauf starten(const fs::path& programm, const fs::path& eingabe, const fs::path& 
       rlimit grenze{static_cast<rlim_t>(dateigroesse), static_cast<rlim_t>(dateigroesse)};
       setrlimit(RLIMIT_FSIZE, &grenze);
     }
-    execl(programm.c_str(), programm.c_str(), static_cast<char*>(nullptr));
+    execv(programm.c_str(), argv.data());
     _exit(127);
   }
   close(ausgabekanal[1]);

@@ -18,10 +18,12 @@ struct Lauf {
 // sanitizer build, and well below the time limit of a test.
 inline constexpr std::chrono::seconds kLaufzeitgrenze{10};
 
-// Runs `programm` in `arbeitsordner` with standard input from `eingabe`. A `dateigroesse` of 0 or more
-// limits the size of the files it may write (a larger write then fails). Killed after kLaufzeitgrenze.
+// Runs `programm` in `arbeitsordner` with standard input from `eingabe` and the command-line arguments
+// `argumente`. A `dateigroesse` of 0 or more limits the size of the files it may write (a larger write
+// then fails). Killed after kLaufzeitgrenze.
 Lauf starten(const std::filesystem::path& programm, const std::filesystem::path& eingabe,
-             const std::filesystem::path& arbeitsordner, long dateigroesse = -1);
+             const std::filesystem::path& arbeitsordner, long dateigroesse = -1,
+             const std::vector<std::string>& argumente = {});
 
 // A transcript case: tests/transkripte/PROGRAMM/FALL.ein with FALL.aus and its optional companions, or
 // an example: examples/PROGRAMM/FALL.ein with FALL.aus, run in (a copy of) its own folder.

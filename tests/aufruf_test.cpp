@@ -1,0 +1,220 @@
+// The command line of every program: --help and --version answer and end, a wrong command line gets
+// its reason and the usage on standard error with status 2, and a protocol file that cannot be used
+// is refused before the dialog. The forms of -p all write the same protocol, and a protocol that
+// cannot be written to its end leaves standard output as it is and ends the session with status 1.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "testhilfe/dateien.h"
+#include "testhilfe/lauf.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Each program with the answers of a short dialog and a command that prints something.
+struct Programm {
+  const char* name;
+  const char* sitzung;
+};
+
+const Programm kProgramme[] = {
+    {"bpgitter", "2\n3\n1\n0.5\n10\n0.01\nz\nb\n"},
+    {"bpassoz", "2\n2\n1\n1\n1\n0.5\n10\n0.01\nz\nb\n"},
+    {"perzeptron", "2\n1\n1\n10\nz\nb\n"},
+    {"perzeptron1", "2\n1\nz\nb\n"},
+    {"linassoz", "2\n1\nz\nb\n"},
+    {"stufennetz", "3\na 0.5 0.5\nb\n"},
+    {"bildbam", "1\n2\n1\n3\nz\nb\n"},
+    {"bildhopfield", "2\n2\nh\nb\n"},
+    {"bam", "2\n3\nz\nb\n"},
+};
+
+void PrintTo(const Programm& programm, std::ostream* aus) { *aus << programm.name; }
+
+class Aufruf : public testing::TestWithParam<Programm> {
+ protected:
+  // Runs the program in the test's folder with the session typed.
+  Lauf lauf(const std::vector<std::string>& argumente, long dateigroesse = -1) {
+    schreibe_datei(ordner_ / "ein.txt", GetParam().sitzung);
+    return starten(fs::path(PROGRAMME) / GetParam().name, ordner_ / "ein.txt", ordner_.pfad(), dateigroesse,
+                   argumente);
+  }
+  std::string name() const { return GetParam().name; }
+  // The usage as --help prints it.
+  std::string nutzung() { return lauf({"--help"}).ausgabe; }
+  Testordner ordner_;
+};
+
+TEST_P(Aufruf, HilfeUndVersion) {
+  const std::string hilfe = nutzung();
+  EXPECT_TRUE(hilfe.starts_with("Aufruf: " + name() + " [OPTION]...\n")) << hilfe;
+  EXPECT_TRUE(hilfe.ends_with("\nMehr dazu: man " + name() + "\n")) << hilfe;
+  for (const char* option : {"-p, --protokoll=DATEI", "-h, --help", "--version"}) {
+    EXPECT_NE(hilfe.find(option), std::string::npos) << option << " is missing:\n" << hilfe;
+  }
+  // German in ASCII, in lines a terminal shows whole; and no dialog.
+  std::size_t zeilenanfang = 0;
+  for (std::size_t k = 0; k < hilfe.size(); ++k) {
+    EXPECT_TRUE(hilfe[k] == '\n' || (hilfe[k] >= ' ' && hilfe[k] <= '~')) << "byte " << k << ":\n" << hilfe;
+    if (hilfe[k] == '\n') {
+      EXPECT_LE(k - zeilenanfang, 80u) << hilfe.substr(zeilenanfang, k - zeilenanfang);
+      zeilenanfang = k + 1;
+    }
+  }
+  EXPECT_EQ(hilfe.find(" ? "), std::string::npos) << hilfe;
+
+  struct Fall {
+    std::vector<std::string> argumente;
+    std::string ausgabe;
+  };
+  const Fall faelle[] = {
+      {{"--help"}, hilfe},
+      {{"-h"}, hilfe},
+      {{"--he"}, hilfe},
+      {{"-p", "p.txt", "--help"}, hilfe},
+      {{"-hx"}, hilfe},  // -h answers before the x is looked at
+      {{"--version"}, name() + " (" NN_PAKET ") " NN_VERSION "\n"},
+      {{"--vers"}, name() + " (" NN_PAKET ") " NN_VERSION "\n"},
+  };
+  for (const Fall& fall : faelle) {
+    SCOPED_TRACE(testing::PrintToString(fall.argumente));
+    const Lauf l = lauf(fall.argumente);
+    EXPECT_EQ(l.status, 0);
+    EXPECT_EQ(l.ausgabe, fall.ausgabe);
+    EXPECT_EQ(l.fehlerausgabe, "");
+  }
+  // Help and version end the program before a protocol is begun.
+  EXPECT_FALSE(fs::exists(ordner_ / "p.txt"));
+}
+
+TEST_P(Aufruf, FalscherAufrufZeigtNutzung) {
+  const std::string hilfe = nutzung();
+  struct Fall {
+    std::vector<std::string> argumente;
+    std::string meldung;
+  };
+  const Fall faelle[] = {
+      {{"--gibtsnicht"}, "Unbekannte Option: --gibtsnicht"},
+      {{"--gibtsnicht=1"}, "Unbekannte Option: --gibtsnicht=1"},
+      {{"-x"}, "Unbekannte Option: -x"},
+      {{"-xh"}, "Unbekannte Option: -x"},
+      {{"-p"}, "Die Option -p verlangt einen Dateinamen."},
+      {{"--protokoll"}, "Die Option --protokoll verlangt einen Dateinamen."},
+      {{"--help=ja"}, "Die Option --help nimmt keinen Wert."},
+      {{"--version=1"}, "Die Option --version nimmt keinen Wert."},
+      {{"datei"}, "Unerwartetes Argument: datei"},
+      {{"-"}, "Unerwartetes Argument: -"},
+      {{"--", "--help"}, "Unerwartetes Argument: --help"},
+      {{"-p", "p.txt", "datei"}, "Unerwartetes Argument: datei"},
+  };
+  for (const Fall& fall : faelle) {
+    SCOPED_TRACE(testing::PrintToString(fall.argumente));
+    const Lauf l = lauf(fall.argumente);
+    EXPECT_EQ(l.status, 2);
+    EXPECT_EQ(l.ausgabe, "");
+    EXPECT_EQ(l.fehlerausgabe, name() + ": " + fall.meldung + "\n" + hilfe);
+  }
+  EXPECT_FALSE(fs::exists(ordner_ / "p.txt"));
+}
+
+TEST_P(Aufruf, ProtokolldateiAbgelehnt) {
+  fs::create_directory(ordner_ / "ordner");
+  schreibe_datei(ordner_ / "alt.txt", "bleibt\n");
+  fs::create_symlink("/dev/null", ordner_ / "geraet");
+  struct Fall {
+    std::vector<std::string> argumente;
+    std::string meldung;
+  };
+  const Fall faelle[] = {
+      {{"-p", "fehlt/p.txt"},
+       "Die Datei fehlt/p.txt kann fuer das Protokoll nicht angelegt werden: No such file or directory"},
+      {{"--protokoll=fehlt/p.txt"},
+       "Die Datei fehlt/p.txt kann fuer das Protokoll nicht angelegt werden: No such file or directory"},
+      {{"-p", "zwanzig_zeichen.text"},
+       "Der Dateiname zwanzig_zeichen.text fuer das Protokoll ist laenger als 19 Zeichen."},
+      {{"-p", ""}, "Der Dateiname fuer das Protokoll ist leer."},
+      {{"-p", "mein p.txt"}, "Der Dateiname \"mein p.txt\" fuer das Protokoll enthaelt Leerzeichen."},
+      {{"-p", "ordner"}, "ordner ist keine gewoehnliche Datei und wird nicht ueberschrieben."},
+      {{"-p", "geraet"}, "geraet ist keine gewoehnliche Datei und wird nicht ueberschrieben."},
+      {{"-p", "ein.txt"},
+       "Die Datei ein.txt ist schon die Standard-Eingabe; das Protokoll wird nicht geschrieben."},
+      // The last -p counts, as with other programs.
+      {{"-p", "alt.txt", "-p", "fehlt/p.txt"},
+       "Die Datei fehlt/p.txt kann fuer das Protokoll nicht angelegt werden: No such file or directory"},
+  };
+  for (const Fall& fall : faelle) {
+    SCOPED_TRACE(testing::PrintToString(fall.argumente));
+    const Lauf l = lauf(fall.argumente);
+    EXPECT_EQ(l.status, 2);
+    EXPECT_EQ(l.ausgabe, "");
+    EXPECT_EQ(l.fehlerausgabe, name() + ": " + fall.meldung + "\n");
+    EXPECT_FALSE(fs::exists(ordner_ / "fehlt"));
+    EXPECT_EQ(lies_datei(ordner_ / "ein.txt"), GetParam().sitzung);
+  }
+  EXPECT_EQ(lies_datei(ordner_ / "alt.txt"), "bleibt\n");
+  // Write protection binds everyone but the superuser.
+  if (geteuid() != 0) {
+    fs::permissions(ordner_ / "alt.txt", fs::perms::owner_read | fs::perms::group_read);
+    const Lauf l = lauf({"-p", "alt.txt"});
+    EXPECT_EQ(l.status, 2);
+    EXPECT_EQ(l.fehlerausgabe,
+              name() + ": Die Datei alt.txt ist schreibgeschuetzt; das Protokoll wird nicht geschrieben.\n");
+    EXPECT_EQ(lies_datei(ordner_ / "alt.txt"), "bleibt\n");
+  }
+}
+
+TEST_P(Aufruf, FormenDerOptionSchreibenDasselbeProtokoll) {
+  const Lauf ohne = lauf({});
+  ASSERT_EQ(ohne.status, 0);
+  fs::create_directory(ordner_ / "daten");
+  std::string erstes;
+  const std::vector<std::string> formen[] = {
+      {"-p", "p.txt"},     {"-pp.txt"},           {"--protokoll", "p.txt"}, {"--protokoll=p.txt"},
+      {"--prot", "p.txt"}, {"-p", "p.txt", "--"}, {"-p", "daten/p.txt"},
+  };
+  for (const auto& argumente : formen) {
+    SCOPED_TRACE(testing::PrintToString(argumente));
+    // An existing protocol is overwritten, not added to.
+    schreibe_datei(ordner_ / "p.txt", std::string(5000, 'x'));
+    const Lauf l = lauf(argumente);
+    EXPECT_EQ(l.status, 0);
+    EXPECT_EQ(l.fehlerausgabe, "");
+    EXPECT_EQ(l.ausgabe, ohne.ausgabe);
+    const std::string protokoll =
+        lies_datei(ordner_ / (argumente.back() == "daten/p.txt" ? "daten/p.txt" : "p.txt"));
+    if (erstes.empty()) erstes = protokoll;
+    EXPECT_EQ(protokoll, erstes);
+  }
+  // The whole session is in it: the first answer after its question, and the last command.
+  const std::string sitzung = GetParam().sitzung;
+  EXPECT_NE(erstes.find("? " + sitzung.substr(0, sitzung.find('\n') + 1)), std::string::npos) << erstes;
+  EXPECT_TRUE(erstes.ends_with(":\nb\n")) << erstes;
+  EXPECT_EQ(erstes.find("xxxxxxxxxx"), std::string::npos) << erstes;
+}
+
+TEST_P(Aufruf, ProtokollOhneRaumSitzungGehtWeiter) {
+  const Lauf ohne = lauf({"-p", "voll.txt"});
+  ASSERT_EQ(ohne.status, 0);
+  // The file size limit cuts the protocol short; standard output is no file and goes on.
+  const Lauf l = lauf({"-p", "p.txt"}, 100);
+  EXPECT_EQ(l.status, 1);
+  EXPECT_EQ(l.ausgabe, ohne.ausgabe);
+  EXPECT_EQ(l.fehlerausgabe,
+            name() +
+                ": Das Protokoll p.txt kann nicht weitergeschrieben werden: File too large. Die "
+                "Sitzung geht ohne Protokoll weiter.\n");
+  // What went in before is the start of the whole protocol.
+  EXPECT_EQ(lies_datei(ordner_ / "p.txt"), lies_datei(ordner_ / "voll.txt").substr(0, 100));
+}
+
+INSTANTIATE_TEST_SUITE_P(Programme, Aufruf, testing::ValuesIn(kProgramme),
+                         [](const testing::TestParamInfo<Programm>& info) { return info.param.name; });
+
+}  // namespace
