@@ -219,12 +219,13 @@ Verbrauch verbrauch(pid_t pid) {
 }
 
 TEST(Terminal, NachDemLernenRuhtDasProgramm) {
-  // q = 29 on a 6 x 6 grid, 30 cycles: large enough that learning computes the error on a second
-  // thread when the process may use two CPUs.
+  // q = 29 on the 22 x 22 grid from random start weights, 30 cycles: large enough that learning
+  // computes the error on a second thread when the process may use two CPUs.
   AmTerminal terminal;
   ASSERT_TRUE(terminal.laeuft());
-  terminal.tippen("29\n6\n1\n0.05\n30\n0\n", 1);
-  terminal.tippen("l\n", 2);
+  terminal.tippen("29\n22\n1\n0.05\n30\n0\n", 1);
+  terminal.tippen("r\n7\n1\n", 2);
+  terminal.tippen("l\n", 3);
   ASSERT_NE(terminal.text.find("Abbruch des Lernalgorithmus"), std::string::npos) << terminal.text;
   // The menu now waits for a command: one thread, and no CPU time spent over a quarter of a second.
   std::this_thread::sleep_for(std::chrono::milliseconds(50));

@@ -39,6 +39,7 @@ void pruefen(std::uint64_t saat, std::uint64_t anfang, std::uint64_t ende, Ergeb
     }
     e.geprueft += std::uint64_t(n);
   }
+  mpfr_free_cache();  // MPFR keeps caches per thread
 }
 
 }  // namespace

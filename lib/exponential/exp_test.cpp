@@ -131,6 +131,7 @@ TEST(Exponential, TabelleUndKonstantenStimmen) {
     EXPECT_EQ(kLn2Bruch[i], (oben << 32) | unten) << i;
   }
   mpfr_clears(a, b, c, static_cast<mpfr_ptr>(nullptr));
+  mpfr_free_cache();  // the constant ln 2 is cached
 }
 
 TEST(Exponential, GrenzenUndBesondereArgumente) {

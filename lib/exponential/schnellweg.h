@@ -64,6 +64,7 @@ template <int B>
 struct Spuren {
   typedef double V __attribute__((vector_size(8 * B)));
   typedef std::int64_t I __attribute__((vector_size(8 * B)));
+  typedef std::uint64_t U __attribute__((vector_size(8 * B)));  // for bits that may wrap
 };
 
 // a*b + c: rounded once where FUSED and the processor has it, else twice.
@@ -116,7 +117,8 @@ inline Naeherung<B> naeherung(typename Spuren<B>::V x) {
   // Steps 1 and 2: k and r = rh - rl.
   const V kv = mal_plus<B, FUSED>(x, kNDurchLn2 + V{}, kSchieber + V{});
   const V kd = kv - kSchieber;
-  const I k = (I)kv - 0x4338000000000000;  // kv's bits less those of kSchieber: k
+  // kv's bits less those of kSchieber: k (wrapping, as unsigned, where x is outside the range).
+  const I k = (I)((typename Spuren<B>::U)kv - 0x4338000000000000u);
   const V a = mal_plus<B, FUSED>(-kd, kC1 + V{}, x);
   const V rh = mal_plus<B, FUSED>(-kd, kC2 + V{}, a);
   const V rl = kd * kC3;
@@ -164,7 +166,7 @@ inline typename Spuren<B>::I schnellweg(typename Spuren<B>::V x, typename Spuren
   const I sicher = ((n.yh + (n.yl + E)) == n.yh) & ((n.yh + (n.yl - E)) == n.yh);
   const I im_bereich = (x > kUntereGrenze) & (x < kSchnellBis);
   // Step 8: the power of two.
-  y = n.yh * (V)((n.e + 1023) << 52);
+  y = n.yh * (V)(((typename Spuren<B>::U)n.e + 1023) << 52);
   return ~(sicher & im_bereich);
 }
 
