@@ -99,7 +99,12 @@ inline float Lernlauf<N>::exponentiale_und_ausgabe() {
   float o = 0;
   for (int c0 = 0; c0 < klassen_; c0 += kSchub) {
     const int c1 = std::min(c0 + kSchub, klassen_);
-    exp_begrenzt_reihe(ex_ + c0, (c1 - c0 + 3) / 4 * 4);
+    if (c1 - c0 <= 2) {
+      // One or two take the scalar path, whose result comes sooner.
+      for (int c = c0; c < c1; ++c) ex_[c] = exp_begrenzt(ex_[c]);
+    } else {
+      exp_begrenzt_reihe(ex_ + c0, (c1 - c0 + 3) / 4 * 4);
+    }
     for (int c = c0; c < c1; ++c) h_[c] = float(1.0 / (1.0 + ex_[c]));
     for (int p = vertreter_[c0]; p < vertreter_[c1]; ++p)
       o = float(double(o) + double(stand_.g[1][klasse_[p]]) * double(h_[klasse_[p]]));
@@ -108,7 +113,9 @@ inline float Lernlauf<N>::exponentiale_und_ausgabe() {
 }
 
 // The corrections of association mu, steps 1 to 5 per class. In phases, each a loop over all classes,
-// so that the work of different classes is independent and can run side by side.
+// so that the work of different classes is independent and can run side by side. The number of classes
+// stays a run-time value: made a compile-time 2, g++ 12 at -O3 kept the net inputs' partial sums in
+// double instead of rounding each to float (BpgitterBitGleich caught it).
 template <class N>
 inline void Lernlauf<N>::korrigieren(int mu) {
   const double zwei_lambda = 2.0 * double(netz_.lambda);

@@ -95,7 +95,7 @@ const float kLambdas[] = {0.1f, 0.0f, -0.3f, 0.05f, 8.0f, 1e4f};
 
 TEST(Lernlauf, BpgitterBitGleich) {
   std::mt19937 zufall(1);
-  const int groessen[][2] = {{0, 3}, {1, 2}, {2, 3}, {5, 5}, {29, 4}, {7, 22}, {29, 22}};
+  const int groessen[][2] = {{0, 3}, {1, 2}, {2, 3}, {3, 4}, {4, 6}, {5, 5}, {29, 4}, {7, 22}, {29, 22}};
   auto netz = std::make_unique<GitterNetz>();
   netz->n = 2;
   netz->m = 1;
