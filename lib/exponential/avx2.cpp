@@ -1,5 +1,5 @@
-// The path for rows of values on processors with AVX2 and fused multiply-add: this file alone is compiled for them,
-// and only called where the processor has both.
+// The path for rows of values on processors with AVX2 and fused multiply-add: this file alone is compiled for
+// them, and only called where the processor has both.
 #include "exponential/schnellweg.h"
 
 namespace exponential {

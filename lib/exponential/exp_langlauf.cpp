@@ -10,6 +10,8 @@
 
 #include "exponential/mpfr_vergleich.h"
 #include "exponential/pfade.h"
+#include "exponential/schnellweg.h"
+#include "exponential/zerlegung.h"
 
 namespace {
 
@@ -18,7 +20,7 @@ using namespace exponential;
 constexpr int kReihe = 64;  // arguments per row call
 
 struct Ergebnis {
-  std::uint64_t geprueft = 0, falsch = 0;
+  std::uint64_t geprueft = 0, falsch = 0, genau = 0;  // genau: in the fast range, but not certain
 };
 
 void pruefen(std::uint64_t saat, std::uint64_t anfang, std::uint64_t ende, Ergebnis& e, bool avx2) {
@@ -31,6 +33,7 @@ void pruefen(std::uint64_t saat, std::uint64_t anfang, std::uint64_t ende, Ergeb
     if (avx2) reihe_avx2(vier, n);
     for (int b = 0; b < n; ++b) {
       const double soll = nach_mpfr(x[b]);
+      if (x[b] > kUntereGrenze && x[b] < kSchnellBis) e.genau += !zerlegen_basis(x[b]).sicher;
       bool gut = gleich(basis[b], soll) && gleich(skalar_basis(x[b]), soll);
       if (avx2) gut = gut && gleich(vier[b], soll);
       if (!gut) {
@@ -64,13 +67,16 @@ int main(int argc, char** argv) {
     arbeiter[f].join();
     summe.geprueft += ergebnisse[f].geprueft;
     summe.falsch += ergebnisse[f].falsch;
+    summe.genau += ergebnisse[f].genau;
   }
   const double sekunden = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   std::printf(
       "%llu arguments, seed %llu, every path compared (basis%s), the programs take %s; %llu differ "
-      "from MPFR; %.0f s on %u threads\n",
+      "from MPFR; the fast path's test left %llu within its range to the exact evaluation; "
+      "%.0f s on %u threads\n",
       static_cast<unsigned long long>(summe.geprueft), static_cast<unsigned long long>(saat),
       avx2 ? " scalar and in rows, avx2 in rows" : " scalar and in rows", gewaehlter_pfad(),
-      static_cast<unsigned long long>(summe.falsch), sekunden, faeden);
+      static_cast<unsigned long long>(summe.falsch), static_cast<unsigned long long>(summe.genau), sekunden,
+      faeden);
   return summe.falsch == 0 ? 0 : 1;
 }

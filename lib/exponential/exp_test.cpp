@@ -190,12 +190,16 @@ TEST(Exponential, GrenzenUndBesondereArgumente) {
 }
 
 // Arguments whose e^x lies within far less than the fast path's bound of a halfway point, so that the
-// rounding test must fail and the exact evaluation decide:
+// rounding test must fail and the exact evaluation decide: the hardest published case, and
 //  - x = a 2^-26 for odd a: e^x = 1 + x + a^2 2^-53 + ..., a halfway point plus about a^3 2^-80;
 //  - x = ln M rounded, for halfway points M between doubles near 1 and near other powers of two:
 //    e^x = M (1 + d) with |d| <= |x| 2^-53.
+// The hardest to round of the published cases for the double exponential (Lefevre and Muller): e^x
+// lies within 2^-58.6 ulp of a halfway point, so 112 bits decide its rounding.
+constexpr double kSchwersterFall = 0x1.9e9cbbfd6080bp-31;
+
 std::vector<double> schwere_faelle() {
-  std::vector<double> faelle;
+  std::vector<double> faelle = {kSchwersterFall};
   for (int a = 1; a < 4096; a += 2) faelle.push_back(a * 0x1p-26);
   mpfr_t m;
   mpfr_init2(m, 200);
@@ -230,6 +234,7 @@ TEST(Exponential, NaheAmHalbwegpunkt) {
   alle_pfade_pruefen(faelle);
   // For odd a below 24, e^x lies within 2^-66.7 of the halfway point, closer than the fast path can
   // know: every one of them must go on to the exact evaluation.
+  EXPECT_FALSE(zerlegen_basis(kSchwersterFall).sicher);
   for (int a = 1; a < 24; a += 2) {
     EXPECT_FALSE(zerlegen_basis(a * 0x1p-26).sicher) << a;
   }
