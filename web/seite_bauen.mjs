@@ -16,13 +16,16 @@ const hier = path.dirname(fileURLToPath(import.meta.url));
 const programme = fs.readFileSync(programmliste, "utf8").split("\n").filter((z) => z !== "");
 
 // The programs that compute with the exponential, and what that means in the browser until the suite
-// has its own correctly rounded one.
+// has its own correctly rounded one: there the C library of Emscripten (musl) computes it, on the
+// console that of Linux (glibc), both with the same method, which is not always correctly rounded.
 const EXPONENTIAL = new Set(["bpgitter", "bpassoz"]);
 const EXP_HINWEIS =
-    "Dieses Programm rechnet mit der Exponentialfunktion. Der Browser nimmt dafür seine eigene, " +
-    "deren letzte Binärstelle in seltenen Fällen von der des Linux-Programms abweicht. Kurze Sitzungen " +
-    "wie die Beispiele geben dieselben Zahlen wie auf der Konsole; nach vielen Lernzyklen können sich " +
-    "die letzten Ziffern der Fehler und Gewichte unterscheiden.";
+    "Dieses Programm rechnet mit der Exponentialfunktion. Im Browser berechnet sie die C-Bibliothek von " +
+    "Emscripten (musl), auf der Konsole die von Linux (glibc), beide nach demselben Verfahren, das aber " +
+    "nicht in jedem Fall korrekt rundet. In seltenen Fällen kann deshalb die letzte Binärstelle " +
+    "abweichen, und nach vielen Lernzyklen unterscheiden sich dann die letzten Ziffern der Fehler und " +
+    "Gewichte. Alle Beispiele und alle Testsitzungen der Programme geben im Browser dieselben Zahlen " +
+    "wie auf der Konsole.";
 
 const ROFF = {"\\(:a": "ä", "\\(:o": "ö", "\\(:u": "ü", "\\(:A": "Ä", "\\(:O": "Ö", "\\(:U": "Ü", "\\(ss": "ß",
               "\\-": "-", "\\(em": "—", "\\(en": "–", "\\e": "\\"};

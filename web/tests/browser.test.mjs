@@ -393,3 +393,57 @@ describe("Bilder und Bedienung", () => {
     }
   });
 });
+
+// Every transcript and example of every program, typed the same way, as a measurement (NN_ALLE=1):
+// too long for every run. Cases with control characters in their input (echoed as ^X by Linux,
+// edited by the page), with folders among their files or with limits of their own are left out.
+function alle_faelle() {
+  const faelle = [];
+  for (const [wurzel, beispiel] of [[path.join(quelle, "tests/transkripte"), false], [path.join(quelle, "examples"), true]]) {
+    for (const programm of fs.readdirSync(wurzel).sort()) {
+      const ordner = path.join(wurzel, programm);
+      if (!fs.statSync(ordner).isDirectory()) continue;
+      for (const datei of fs.readdirSync(ordner).filter((d) => d.endsWith(".ein")).sort()) {
+        const basis = path.join(ordner, datei.slice(0, -4));
+        const eingabe = fs.readFileSync(basis + ".ein", "latin1");
+        const dateiordner = beispiel ? ordner : basis + ".dateien";
+        const dateien = {};
+        let brauchbar = !/[\x00-\x08\x0b-\x1f\x7f-\xff]/.test(eingabe) && !fs.existsSync(basis + ".optionen");
+        if (fs.existsSync(dateiordner)) {
+          for (const e of fs.readdirSync(dateiordner, {withFileTypes: true})) {
+            if (beispiel && /\.(ein|aus)$/.test(e.name)) continue;
+            if (!e.isFile()) brauchbar = false;
+            else dateien[e.name] = fs.readFileSync(path.join(dateiordner, e.name));
+          }
+        }
+        const stuecke = eingabe.split("\n");
+        const tasten = stuecke.slice(0, -1).map((z) => z + "\r");
+        if (stuecke[stuecke.length - 1] !== "") tasten.push(stuecke[stuecke.length - 1] + "\x04");
+        tasten.push("\x04");
+        faelle.push({programm, name: (beispiel ? "examples/" : "") + datei.slice(0, -4), dateien, tasten, brauchbar});
+      }
+    }
+  }
+  return faelle;
+}
+
+describe("Alle Transkripte und Beispiele", {skip: !process.env.NN_ALLE}, () => {
+  for (const fall of process.env.NN_ALLE ? alle_faelle().filter((f) => f.brauchbar) : []) {
+    test(`${fall.programm} ${fall.name}`, {timeout: 180000}, async () => {
+      const ordner = ordner_anlegen(fall.dateien);
+      const erwartet = nativ_laufen(fall.programm, fall.tasten, ordner);
+      const {seite, kontext} = await seite_oeffnen(fall.programm);
+      try {
+        for (const [name, inhalt] of Object.entries(fall.dateien)) {
+          await seite.evaluate((n, b) => ablage.schreiben(n, new Uint8Array(b)), name, [...inhalt]);
+        }
+        await tippen(seite, fall.tasten);
+        assert.equal(await mitschrift(seite), erwartet.text);
+        assert.equal(await ende(seite), erwartet.status);
+      } finally {
+        await kontext.close();
+        fs.rmSync(ordner, {recursive: true, force: true});
+      }
+    });
+  }
+});

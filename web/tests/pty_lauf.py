@@ -20,15 +20,20 @@ READ = {"x86_64": 0, "aarch64": 63}[platform.machine()]
 
 def wartet(pid):
     """Whether the program sleeps in a read of standard input. Sleeping, since a program that has just
-    been given its line shows the same call until it has left it."""
+    been given its line shows the same call until it has left it; and the call is read before and
+    after the state, so that both belong to the same moment."""
     try:
         with open(f"/proc/{pid}/syscall") as datei:
-            felder = datei.read().split()
+            vorher = datei.read()
         with open(f"/proc/{pid}/stat") as datei:
             zustand = datei.read().rsplit(")", 1)[1].split()[0]
+        with open(f"/proc/{pid}/syscall") as datei:
+            nachher = datei.read()
     except OSError:
         return False
-    return zustand == "S" and len(felder) > 1 and felder[0] == str(READ) and int(felder[1], 16) == 0
+    felder = vorher.split()
+    return (zustand == "S" and vorher == nachher and len(felder) > 1 and felder[0] == str(READ)
+            and int(felder[1], 16) == 0)
 
 
 def lesevorgaenge(pid):
