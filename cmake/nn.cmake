@@ -32,11 +32,12 @@ function(nn_handbuch_packen quelle name ordner ergebnis)
 endfunction()
 
 # nn_test(NAME QUELLEN file... BIBLIOTHEKEN target... [ZEITLIMIT seconds])
-# A GoogleTest executable; every test in it is its own CTest case with the given time limit. The
+# A GoogleTest executable; every test in it is its own CTest case with the given time limit. Not in the
+# web edition, whose tests run the programs in a browser (web/). The
 # default of 30 s leaves a wide margin for a test of a second or less, also in a sanitizer build on a
 # machine with two cores; it takes precedence over the time limit of a test preset.
 function(nn_test name)
-  if(NOT BUILD_TESTING)
+  if(NOT BUILD_TESTING OR EMSCRIPTEN)
     return()
   endif()
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "ZEITLIMIT" "QUELLEN;BIBLIOTHEKEN")

@@ -4,10 +4,10 @@
 #pragma once
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 
+#include "backprop/bitmuster.h"
 #include "backprop/genauigkeit.h"
 
 // The sum of `anzahl` equal terms t, from 0 and in 32 bits, added one by one.

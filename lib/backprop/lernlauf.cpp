@@ -1,7 +1,6 @@
 #include "backprop/lernlauf.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <system_error>
@@ -9,6 +8,8 @@
 #ifdef __linux__
 #include <sched.h>
 #endif
+
+#include "backprop/bitmuster.h"
 
 bool zweiter_kern_frei() {
 #ifdef __linux__

@@ -19,6 +19,23 @@ bool ist_leerraum(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v
 
 constexpr char kStrgZ = 26;
 
+#ifdef __EMSCRIPTEN__
+// In the browser standard input is the page's terminal (lib/konsole/web_eingabe.js): one line per
+// read, as a terminal hands them over, or 0 at the end of input. The program waits for it without
+// stopping the page.
+extern "C" int nn_terminal_lesen(char* ziel, int groesse);
+
+ssize_t lesen(int fd, char* ziel, std::size_t groesse) {
+  return fd == STDIN_FILENO ? nn_terminal_lesen(ziel, int(groesse)) : read(fd, ziel, groesse);
+}
+
+// Emscripten's C library starts with the umask 0777, which would save every file without any rights;
+// the usual 022 of a shell instead.
+const bool kUmaskGesetzt = (umask(022), true);
+#else
+ssize_t lesen(int fd, char* ziel, std::size_t groesse) { return read(fd, ziel, groesse); }
+#endif
+
 }  // namespace
 
 Eingabe::Eingabe(int fd, bool textdatei) : fd_(fd), textdatei_(textdatei), terminal_(isatty(fd) == 1) {}
@@ -30,7 +47,7 @@ void Eingabe::nachladen() {
   char block[4096];
   ssize_t gelesen;
   for (;;) {
-    gelesen = read(fd_, block, sizeof block);
+    gelesen = lesen(fd_, block, sizeof block);
     if (gelesen >= 0) break;
     if (errno == EINTR) continue;
     // A descriptor left non-blocking by another program: wait until input comes, as a blocking read

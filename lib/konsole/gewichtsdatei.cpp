@@ -138,9 +138,14 @@ bool nullen_schreiben(int fd, off_t von, off_t bis) {
 // to its old length `alt`.
 bool platz_reservieren(int fd, off_t alt, off_t laenge) {
   int fehler;
+#ifdef __EMSCRIPTEN__
+  // The browser's file system in memory reserves nothing ahead.
+  fehler = EOPNOTSUPP;
+#else
   do {
     fehler = fallocate(fd, 0, 0, laenge) == 0 ? 0 : errno;
   } while (fehler == EINTR);
+#endif
   if (fehler == EOPNOTSUPP) fehler = laenge <= alt || nullen_schreiben(fd, alt, laenge) ? 0 : EIO;
   if (fehler == 0) return true;
   struct stat jetzt;

@@ -1,0 +1,188 @@
+// Writes the folder of the web edition: index.html with the nine programs, a page per program with its
+// terminal, files and examples, and everything they load (the programs' scripts with their WebAssembly,
+// xterm.js, the examples as a script), so that the folder needs nothing from elsewhere and also works
+// opened as files, where a page may not fetch its neighbours.
+//
+//   node seite_bauen.mjs QUELLE PROGRAMME.TXT BIN AUS
+//
+// QUELLE is the source tree, PROGRAMME.TXT the list of programs, BIN the folder of the built NAME.js,
+// AUS the folder to write.
+import fs from "node:fs";
+import path from "node:path";
+import {fileURLToPath} from "node:url";
+
+const [quelle, programmliste, bin, aus] = process.argv.slice(2);
+const hier = path.dirname(fileURLToPath(import.meta.url));
+const programme = fs.readFileSync(programmliste, "utf8").split("\n").filter((z) => z !== "");
+
+// The programs that compute with the exponential, and what that means in the browser until the suite
+// has its own correctly rounded one: there the C library of Emscripten (musl) computes it, on the
+// console that of Linux (glibc), both with the same method, which is not always correctly rounded.
+const EXPONENTIAL = new Set(["bpgitter", "bpassoz"]);
+const EXP_HINWEIS =
+    "Dieses Programm rechnet mit der Exponentialfunktion. Im Browser berechnet sie die C-Bibliothek von " +
+    "Emscripten (musl), auf der Konsole die von Linux (glibc), beide nach demselben Verfahren, das aber " +
+    "nicht in jedem Fall korrekt rundet. In seltenen Fällen kann deshalb die letzte Binärstelle " +
+    "abweichen, und nach vielen Lernzyklen unterscheiden sich dann die letzten Ziffern der Fehler und " +
+    "Gewichte. Alle Beispiele und alle Testsitzungen der Programme geben im Browser dieselben Zahlen " +
+    "wie auf der Konsole.";
+
+const ROFF = {"\\(:a": "ä", "\\(:o": "ö", "\\(:u": "ü", "\\(:A": "Ä", "\\(:O": "Ö", "\\(:U": "Ü", "\\(ss": "ß",
+              "\\-": "-", "\\(em": "—", "\\(en": "–", "\\e": "\\"};
+
+// The one line on the program from the NAME section of its German manual page.
+function beschreibung(name) {
+  const seite = fs.readFileSync(path.join(quelle, "man/de", name + ".1"), "utf8").split("\n");
+  const zeile = seite[seite.findIndex((z) => z.startsWith(".SH NAME")) + 1] ?? "";
+  let text = zeile.replace(/^\S+\s*\\-\s*/, "");
+  for (const [roff, zeichen] of Object.entries(ROFF)) text = text.split(roff).join(zeichen);
+  return text;
+}
+
+const html = (text) => String(text).replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;")
+                                   .replace(/"/g, "&quot;");
+
+function seite(titel, koerper, attribute = "", skripte = []) {
+  return `<!DOCTYPE html>
+<html lang="de">
+<head>
+<meta charset="utf-8">
+<meta name="viewport" content="width=device-width, initial-scale=1">
+<title>${html(titel)}</title>
+<link rel="stylesheet" href="xterm.css">
+<link rel="stylesheet" href="seite.css">
+</head>
+<body${attribute}>
+${koerper}
+${skripte.map((s) => `<script src="${s}"></script>`).join("\n")}
+</body>
+</html>
+`;
+}
+
+function startseite() {
+  const zeilen = programme.map((name) =>
+      `  <li><a href="${name}.html">${name}</a> – ${html(beschreibung(name))}</li>`).join("\n");
+  return seite("Neuronale Netze – die Programme im Browser", `<header>
+<h1>Neuronale Netze</h1>
+<p>Neun kleine Programme zum Lernen und Ausprobieren neuronaler Netze, genau wie auf der Konsole:
+derselbe Dialog, dasselbe Menü, dieselben Zahlen und dieselben Dateien. Sie laufen ganz im Browser,
+ohne Installation und ohne Verbindung zu einem anderen Rechner.</p>
+</header>
+<main class="text">
+<h2>Die Programme</h2>
+<ul class="programme">
+${zeilen}
+</ul>
+<p>Jede Seite zeigt das Programm in einem Terminal. Man tippt die Antworten und Menübuchstaben wie an
+einer Linux-Konsole und drückt Enter; die Rücktaste korrigiert die Zeile. <kbd>Strg</kbd>+<kbd>D</kbd>
+(oder der Knopf „Eingabe beenden“) beendet die Eingabe, <kbd>Strg</kbd>+<kbd>C</kbd> bricht das
+Programm ab. Rechts stehen die Dateien und die Beispiele des Programms: ein Klick auf „Abspielen“
+lädt die Dateien eines Beispiels und tippt es Zeile für Zeile ein.</p>
+
+<h2>Für Lehrerinnen und Lehrer</h2>
+<h3>Veröffentlichen</h3>
+<p>Der ganze Ordner (diese Seite <code>index.html</code> mit allen Dateien daneben) ist die Ausgabe für
+den Browser. Man kopiert ihn unverändert auf einen beliebigen Webspace, etwa den der Schule oder einer
+Lernplattform, und gibt den Schülerinnen und Schülern die Adresse von <code>index.html</code>. Der Server
+muss nichts können außer Dateien ausliefern; es gibt keine Anmeldung, und es wird nichts an einen
+Server geschickt.</p>
+<h3>Ohne Netz</h3>
+<p>Vom USB-Stick oder einer lokalen Festplatte öffnet man <code>index.html</code> mit einem Doppelklick.
+Chrome, Edge und Firefox führen die Programme so aus. Speichert ein Browser so geöffnete Seiten
+nicht, sagt die Seite des Programms das; die Dateien gelten dann nur bis zum Schließen der Seite.
+Zuverlässiger ist ein kleiner Webserver auf dem eigenen Rechner, etwa
+<code>python3 -m http.server</code> im Ordner und dann <code>http://localhost:8000/</code>.</p>
+<h3>Was wo gespeichert wird</h3>
+<p>Gewichtsdateien (Befehl <code>s</code>), SVG-Bilder (Befehl <code>p</code>), hochgeladene Bilddateien
+und die Dateien der Beispiele liegen im Speicher des Browsers (IndexedDB) auf dem Gerät, auf dem er
+läuft, getrennt für jede Adresse, unter der der Ordner geöffnet wird. Alle neun Programme sehen dieselben
+Dateien, wie in einem gemeinsamen Ordner, so dass eine Datei von <code>bpgitter</code> auch in
+<code>bpassoz</code> eingelesen werden kann. Die Dateien bleiben beim Neuladen und nach einem Neustart
+des Browsers erhalten. Sie verlassen das Gerät nur, wenn man sie herunterlädt.</p>
+<h3>Löschen</h3>
+<p>Auf jeder Programmseite löscht der Knopf „Löschen“ eine Datei und „Alle Dateien löschen“ alle.
+Ganz entfernt man alles über die Einstellungen des Browsers („Websitedaten löschen“ bzw.
+„Cookies und Websitedaten“ für die Adresse des Ordners). Ein privates Fenster vergisst die Dateien
+beim Schließen von selbst.</p>
+<p class="klein">Die Konsolenfassung und ihre Anleitung stehen im Quelltext (README.md).</p>
+</main>
+`, ' class="startseite"');
+}
+
+function programmseite(name) {
+  const hinweis = EXPONENTIAL.has(name) ? `<p class="hinweis">${html(EXP_HINWEIS)}</p>` : "";
+  return seite(`${name} – Neuronale Netze`, `<header>
+<nav><a href="index.html">← Alle Programme</a></nav>
+<h1>${name}</h1>
+<p>${html(beschreibung(name))}</p>
+${hinweis}
+</header>
+<main class="programm">
+<section class="terminalbereich">
+<div id="terminal"></div>
+<div id="zustand">
+<span id="zustandstext">Das Programm wird geladen ...</span>
+<button id="eof" type="button" title="Wie Strg-D am Anfang einer Zeile">Eingabe beenden (Strg-D)</button>
+<button id="neustart" type="button">Neu starten</button>
+</div>
+<div id="ende" hidden><span id="endetext"></span> <button id="nochmal" type="button">Noch einmal starten</button></div>
+</section>
+<aside class="seitenleiste">
+<section id="dateien">
+<h2>Dateien</h2>
+<p id="speicherhinweis" class="hinweis" hidden>Dieser Browser speichert hier keine Dateien: sie gehen
+beim Schließen oder Neuladen der Seite verloren. Mit einem Webserver (siehe Startseite) bleiben sie.</p>
+<p id="keinedateien">Noch keine Dateien.</p>
+<ul id="dateiliste"></ul>
+<p class="knoepfe">
+<label class="knopf">Hochladen <input id="hochladen" type="file" multiple hidden></label>
+<button id="alleloeschen" type="button">Alle Dateien löschen</button>
+</p>
+<p id="dateihinweis" class="hinweis"></p>
+<div id="vorschau"></div>
+</section>
+<section id="beispiele">
+<h2>Beispiele</h2>
+<ul id="beispielliste"></ul>
+</section>
+</aside>
+</main>
+`, ` data-programm="${name}"`,
+              ["xterm.js", "beispiele.js", "ablage.js", "zeilendisziplin.js", `${name}.js`, "programm.js"]);
+}
+
+// Each program's examples: the typed script and the files beside it (the expected output stays out).
+function beispiele() {
+  const alle = {};
+  for (const name of programme) {
+    const ordner = path.join(quelle, "examples", name);
+    const eintraege = fs.existsSync(ordner) ? fs.readdirSync(ordner).sort() : [];
+    const dateien = {};
+    for (const datei of eintraege) {
+      if (!/\.(ein|aus)$/.test(datei)) dateien[datei] = fs.readFileSync(path.join(ordner, datei), "utf8");
+    }
+    alle[name] = eintraege.filter((d) => d.endsWith(".ein")).map((d) => {
+      const eingabe = fs.readFileSync(path.join(ordner, d), "utf8");
+      // The files the script names, so that loading one example does not bring its neighbours'.
+      const woerter = new Set(eingabe.split(/\s+/));
+      const eigene = Object.fromEntries(Object.entries(dateien).filter(([n]) => woerter.has(n)));
+      return {name: d.replace(/\.ein$/, ""), eingabe, dateien: eigene};
+    });
+  }
+  return "// The examples of every program (generated from examples/).\nwindow.NN_BEISPIELE = " +
+         JSON.stringify(alle, null, 1) + ";\n";
+}
+
+fs.mkdirSync(aus, {recursive: true});
+const module = path.join(hier, "node_modules");
+fs.copyFileSync(path.join(module, "@xterm/xterm/lib/xterm.js"), path.join(aus, "xterm.js"));
+fs.copyFileSync(path.join(module, "@xterm/xterm/css/xterm.css"), path.join(aus, "xterm.css"));
+for (const datei of ["ablage.js", "zeilendisziplin.js", "programm.js", "seite.css"])
+  fs.copyFileSync(path.join(hier, "seite", datei), path.join(aus, datei));
+fs.writeFileSync(path.join(aus, "beispiele.js"), beispiele());
+fs.writeFileSync(path.join(aus, "index.html"), startseite());
+for (const name of programme) {
+  fs.copyFileSync(path.join(bin, name + ".js"), path.join(aus, name + ".js"));
+  fs.writeFileSync(path.join(aus, name + ".html"), programmseite(name));
+}

@@ -1,0 +1,449 @@
+// The web edition in headless Chromium, used as a person uses it: keys typed into the terminal of each
+// program's page, each line when the program waits for it. What the terminal shows is compared byte
+// for byte with the native program of the same sources, typed to the same way on a pseudo-terminal
+// (pty_lauf.py), and so are the files both write.
+//
+// NN_WEB: the folder of the web edition; NN_NATIV: the native programs; NN_PYTHON: python3;
+// NN_ARTEFAKTE: where screenshots are kept; CHROMIUM (optional): the browser, else found on PATH.
+import {after, before, describe, test} from "node:test";
+import assert from "node:assert/strict";
+import {execFileSync} from "node:child_process";
+import fs from "node:fs";
+import http from "node:http";
+import os from "node:os";
+import path from "node:path";
+import {fileURLToPath, pathToFileURL} from "node:url";
+import puppeteer from "puppeteer-core";
+
+const hier = path.dirname(fileURLToPath(import.meta.url));
+const quelle = path.resolve(hier, "../..");
+const web = process.env.NN_WEB;
+const nativ = process.env.NN_NATIV;
+const python = process.env.NN_PYTHON || "python3";
+const artefakte = process.env.NN_ARTEFAKTE || fs.mkdtempSync(path.join(os.tmpdir(), "nn-artefakte-"));
+fs.mkdirSync(artefakte, {recursive: true});
+
+function chromium_finden() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const ordner of (process.env.PATH || "").split(path.delimiter)) {
+    for (const name of ["chromium", "chromium-browser", "google-chrome"]) {
+      const pfad = path.join(ordner, name);
+      if (fs.existsSync(pfad)) return pfad;
+    }
+  }
+  throw new Error("Kein Chromium gefunden: PATH oder CHROMIUM setzen");
+}
+
+const ARTEN = {".html": "text/html; charset=utf-8", ".js": "text/javascript", ".css": "text/css"};
+
+let browser;
+let server;
+let adresse;
+const profil = fs.mkdtempSync(path.join(os.tmpdir(), "nn-chromium-"));
+
+before(async () => {
+  server = http.createServer((anfrage, antwort) => {
+    const datei = path.join(web, decodeURIComponent(new URL(anfrage.url, "http://x").pathname));
+    if (!datei.startsWith(web) || !fs.existsSync(datei) || !fs.statSync(datei).isFile()) {
+      antwort.writeHead(404).end();
+      return;
+    }
+    antwort.writeHead(200, {"Content-Type": ARTEN[path.extname(datei)] || "application/octet-stream"});
+    antwort.end(fs.readFileSync(datei));
+  });
+  await new Promise((fertig) => server.listen(0, "127.0.0.1", fertig));
+  adresse = `http://127.0.0.1:${server.address().port}/`;
+  const argumente = ["--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
+                     "--disable-component-update", "--disable-sync"];
+  if (process.getuid?.() === 0) argumente.push("--no-sandbox");
+  browser = await puppeteer.launch({executablePath: chromium_finden(), headless: true, userDataDir: profil,
+                                    args: argumente});
+});
+
+after(async () => {
+  await browser?.close();
+  server?.close();
+  fs.rmSync(profil, {recursive: true, force: true});
+});
+
+// ---- The native side ----
+
+// A fresh working folder with the given files (name -> path or contents).
+function ordner_anlegen(dateien = {}) {
+  const ordner = fs.mkdtempSync(path.join(os.tmpdir(), "nn-nativ-"));
+  for (const [name, inhalt] of Object.entries(dateien)) fs.writeFileSync(path.join(ordner, name), inhalt);
+  return ordner;
+}
+
+// The native program at a pseudo-terminal in `ordner`, each piece of `tasten` typed when it waits.
+function nativ_laufen(programm, tasten, ordner) {
+  let status = 0;
+  let ausgabe;
+  try {
+    ausgabe = execFileSync(python, [path.join(hier, "pty_lauf.py"), path.join(nativ, programm), ordner],
+                           {input: JSON.stringify(tasten), maxBuffer: 64 << 20});
+  } catch (fehler) {
+    status = fehler.status;
+    ausgabe = fehler.stdout;
+  }
+  return {text: ausgabe.toString("utf8"), status};
+}
+
+function ordner_lesen(ordner) {
+  return Object.fromEntries(fs.readdirSync(ordner).sort().map((n) => [n, fs.readFileSync(path.join(ordner, n), "utf8")]));
+}
+
+// ---- The browser side ----
+
+// A new page of `programm` in its own browser context (empty storage), its first wait for input reached.
+async function seite_oeffnen(programm, kontext, url) {
+  kontext = kontext || await browser.createBrowserContext();
+  const seite = await kontext.newPage();
+  seite.on("dialog", (dialog) => dialog.accept());
+  seite.on("pageerror", (fehler) => { seite.fehler = (seite.fehler || "") + fehler + "\n"; });
+  await seite.goto(url || adresse + programm + ".html");
+  await warten(seite, 0);
+  return {seite, kontext};
+}
+
+// Waits until the program waits for input for more than `mal` times in this run, or has ended.
+async function warten(seite, mal) {
+  try {
+    await seite.waitForFunction((mal) => window.nnSitzung &&
+        ((nnSitzung.zustand === "wartet" && nnSitzung.wartestellen > mal) || nnSitzung.zustand === "beendet"),
+        {timeout: 60000, polling: 10}, mal);
+  } catch (fehler) {
+    const stand = await seite.evaluate(() => JSON.stringify(window.nnSitzung)).catch(() => "");
+    throw new Error(`Das Programm wartet nicht wieder auf eine Eingabe: ${stand}\n${seite.fehler || ""}`);
+  }
+  return seite.evaluate(() => nnSitzung.wartestellen);
+}
+
+// Control characters as the keys that make them.
+const TASTEN = {"\r": "Enter", "\x7f": "Backspace", "\x15": "Control+KeyU", "\x17": "Control+KeyW",
+                "\x04": "Control+KeyD"};
+
+// Types each piece of `tasten` as keys into the terminal when the program waits for it.
+async function tippen(seite, tasten) {
+  await seite.click("#terminal");
+  let mal = await seite.evaluate(() => nnSitzung.wartestellen);
+  for (const stueck of tasten) {
+    if (await seite.evaluate(() => nnSitzung.zustand === "beendet")) break;
+    for (const zeichen of stueck) {
+      const taste = TASTEN[zeichen];
+      if (taste === undefined) {
+        await seite.keyboard.type(zeichen);
+      } else if (taste.startsWith("Control+")) {
+        await seite.keyboard.down("Control");
+        await seite.keyboard.press(taste.slice(8));
+        await seite.keyboard.up("Control");
+      } else {
+        await seite.keyboard.press(taste);
+      }
+    }
+    mal = await warten(seite, mal);
+  }
+}
+
+async function mitschrift(seite) { return seite.evaluate(() => nnSitzung.mitschrift); }
+
+// The terminal's screen and scrollback as lines of text, wrapped lines joined.
+async function bildschirm(seite) {
+  return seite.evaluate(() => {
+    const puffer = terminal.buffer.active;
+    const zeilen = [];
+    for (let k = 0; k < puffer.length; ++k) {
+      const zeile = puffer.getLine(k);
+      const weiter = k + 1 < puffer.length && puffer.getLine(k + 1).isWrapped;
+      const text = zeile.translateToString(!weiter);
+      if (zeile.isWrapped) zeilen[zeilen.length - 1] += text; else zeilen.push(text);
+    }
+    while (zeilen.length > 0 && zeilen[zeilen.length - 1].trim() === "") zeilen.pop();
+    return zeilen.map((z) => z.trimEnd());
+  });
+}
+
+function als_zeilen(text) {
+  const zeilen = text.split("\r\n").map((z) => z.trimEnd());
+  while (zeilen.length > 0 && zeilen[zeilen.length - 1] === "") zeilen.pop();
+  return zeilen;
+}
+
+async function gespeichert(seite) {
+  return seite.evaluate(() => Object.fromEntries(ablage.namen().map((n) => [n, new TextDecoder().decode(ablage.holen(n).inhalt)])));
+}
+
+async function ende(seite) {
+  await seite.waitForFunction(() => nnSitzung.zustand === "beendet", {timeout: 60000});
+  return seite.evaluate(() => nnSitzung.status);
+}
+
+function beispiel(programm, name) {
+  const ordner = path.join(quelle, "examples", programm);
+  const eingabe = fs.readFileSync(path.join(ordner, name + ".ein"), "utf8");
+  const woerter = new Set(eingabe.split(/\s+/));
+  const dateien = Object.fromEntries(fs.readdirSync(ordner).filter((n) => woerter.has(n) && !/\.(ein|aus)$/.test(n))
+                                       .map((n) => [n, fs.readFileSync(path.join(ordner, n))]));
+  return {eingabe, dateien, tasten: eingabe.replace(/\n$/, "").split("\n").map((z) => z + "\r")};
+}
+
+// ---- The tests ----
+
+// One short example of every program: its files loaded with the panel's button, its lines typed.
+const SITZUNGEN = [
+  ["bpgitter", "gitter"], ["bpassoz", "xor_zufall"], ["perzeptron", "tabelle"], ["perzeptron1", "schritte"],
+  ["linassoz", "orthonormal"], ["stufennetz", "zwischenpunkte"], ["bildbam", "buchstaben"],
+  ["bildhopfield", "haus"], ["bam", "paar_und_inverses"],
+];
+
+describe("Beispielsitzungen wie auf der Konsole", () => {
+  for (const [programm, name] of SITZUNGEN) {
+    test(`${programm} ${name}.ein`, {timeout: 180000}, async () => {
+      const {eingabe, dateien, tasten} = beispiel(programm, name);
+      const ordner = ordner_anlegen(dateien);
+      const erwartet = nativ_laufen(programm, tasten, ordner);
+      const {seite, kontext} = await seite_oeffnen(programm);
+      try {
+        if (Object.keys(dateien).length > 0) {
+          await seite.click(`li[data-beispiel="${name}"] button:nth-of-type(2)`);
+          await seite.waitForFunction((n) => ablage.namen().length >= n, {}, Object.keys(dateien).length);
+        }
+        await tippen(seite, tasten);
+        assert.equal(await mitschrift(seite), erwartet.text);
+        assert.deepEqual(await bildschirm(seite), als_zeilen(erwartet.text));
+        assert.equal(await ende(seite), erwartet.status);
+        assert.ok(eingabe.length > 0);
+        // Every file the native program has, with the same contents: the example's and those it wrote.
+        assert.deepEqual(await gespeichert(seite), ordner_lesen(ordner));
+        assert.equal(seite.fehler, undefined);
+      } finally {
+        await kontext.close();
+        fs.rmSync(ordner, {recursive: true, force: true});
+      }
+    });
+  }
+});
+
+// Keys that edit the line, and the rest of a line dropped before a menu command, as at a terminal.
+const BEARBEITUNG = [
+  ["Rücktaste und Strg-U im Dialog, Strg-D am Ende", "bpgitter",
+   ["2\r", "34\x7f\r", "1\r", "0.55\x7f\r", "1\x7f10\r", "0.01\r", "zz\r", "hallo\x15z\r", "\x04"]],
+  ["Strg-W löscht ein Wort, der Rest der Zeile nach dem Befehl fällt weg", "perzeptron1",
+   ["2\r", "1 falsch\x17\r", "l 1 1 0\r", "z zeigen noch mehr\r", "a 1 1 weg\r", "b\r"]],
+  ["Strg-D mitten in der Zeile übergibt sie ohne Zeilenende", "bam", ["2\r", "2\r", "z\x04", "\r", "b\r"]],
+  ["Fehleingaben und ein zu langer Dateiname", "linassoz",
+   ["x\r", "2,5\r", "2\r", "1\r", "s diesernameistvielzulang.txt\r", "q\r", "b\r"]],
+];
+
+describe("Zeilenbearbeitung wie an einem Linux-Terminal", () => {
+  for (const [titel, programm, tasten] of BEARBEITUNG) {
+    test(titel, {timeout: 180000}, async () => {
+      const ordner = ordner_anlegen();
+      const erwartet = nativ_laufen(programm, tasten, ordner);
+      const {seite, kontext} = await seite_oeffnen(programm);
+      try {
+        await tippen(seite, tasten);
+        assert.equal(await mitschrift(seite), erwartet.text);
+        assert.equal(await ende(seite), erwartet.status);
+      } finally {
+        await kontext.close();
+        fs.rmSync(ordner, {recursive: true, force: true});
+      }
+    });
+  }
+});
+
+describe("Dateien im Speicher des Browsers", () => {
+  test("eine gespeicherte Gewichtsdatei bleibt beim Neuladen und wird wieder eingelesen", {timeout: 180000}, async () => {
+    const erster = ["2\r", "3\r", "1\r", "0.5\r", "40\r", "0.01\r", "r 5 1\r", "l\r", "s w.txt\r", "b\r"];
+    const zweiter = ["2\r", "3\r", "1\r", "0.5\r", "40\r", "0.01\r", "e w.txt\r", "z\r", "a 0.25 0.75\r", "b\r"];
+    const ordner = ordner_anlegen();
+    const nativ1 = nativ_laufen("bpgitter", erster, ordner);
+    const nativ2 = nativ_laufen("bpgitter", zweiter, ordner);
+    const {seite, kontext} = await seite_oeffnen("bpgitter");
+    try {
+      await tippen(seite, erster);
+      assert.equal(await mitschrift(seite), nativ1.text);
+      await ende(seite);
+      await seite.waitForSelector('#dateiliste li[data-name="w.txt"]');
+      await seite.reload();
+      await warten(seite, 0);
+      await seite.waitForSelector('#dateiliste li[data-name="w.txt"]');
+      await tippen(seite, zweiter);
+      assert.equal(await mitschrift(seite), nativ2.text);
+      assert.match(nativ2.text, /Die Gewichte w\[i\]\[p\]/);
+      assert.doesNotMatch(nativ2.text, /Fehler!/);
+      assert.deepEqual(await gespeichert(seite), ordner_lesen(ordner));
+    } finally {
+      await kontext.close();
+      fs.rmSync(ordner, {recursive: true, force: true});
+    }
+  });
+
+  test("Hochladen, Bild ansehen, Herunterladen und Löschen", {timeout: 180000}, async () => {
+    const download = fs.mkdtempSync(path.join(os.tmpdir(), "nn-download-"));
+    const {seite, kontext} = await seite_oeffnen("bildbam",
+        await browser.createBrowserContext({downloadBehavior: {policy: "allow", downloadPath: download}}));
+    try {
+      const bild = path.join(quelle, "examples/bildbam/T.txt");
+      const feld = await seite.$("#hochladen");
+      await feld.uploadFile(bild);
+      await seite.waitForSelector('#dateiliste li[data-name="T.txt"]');
+      await seite.click('#dateiliste li[data-name="T.txt"] .name');
+      const text = fs.readFileSync(bild, "utf8");
+      const schwarz = (text.split("\n").slice(2).join("").match(/X/g) || []).length;
+      const [spalten, reihen] = text.split("\n").map(Number);
+      assert.equal(await seite.$$eval("#vorschau svg.bilddatei rect", (r) => r.length), spalten * reihen);
+      assert.equal(await seite.$$eval("#vorschau svg.bilddatei rect.an", (r) => r.length), schwarz);
+
+      await seite.click('#dateiliste li[data-name="T.txt"] button:nth-of-type(2)');
+      const ziel = path.join(download, "T.txt");
+      for (let k = 0; k < 100 && !fs.existsSync(ziel); ++k) await new Promise((w) => setTimeout(w, 50));
+      assert.equal(fs.readFileSync(ziel, "utf8"), text);
+
+      // The program reads the uploaded file as from its folder.
+      await tippen(seite, ["5\r", "5\r", "5\r", "5\r", "l\r", "T.txt\r"]);
+      assert.match(await mitschrift(seite), /\r\n\.\.X\.\./);
+
+      await seite.click('#dateiliste li[data-name="T.txt"] button:nth-of-type(3)');
+      await seite.waitForFunction(() => ablage.namen().length === 0);
+      assert.equal(await seite.$('#dateiliste li[data-name="T.txt"]'), null);
+    } finally {
+      await kontext.close();
+      fs.rmSync(download, {recursive: true, force: true});
+    }
+  });
+});
+
+describe("Bilder und Bedienung", () => {
+  test("die Karte von bpgitter nach dem Lernen, als Bildschirmfoto, und das SVG-Bild im Feld", {timeout: 180000}, async () => {
+    const lernen = ["10\r", "8\r", "2\r", "0.1\r", "300\r", "0.1\r", "r 7 1\r", "l\r", "k\r"];
+    const ordner = ordner_anlegen();
+    const erwartet = nativ_laufen("bpgitter", [...lernen, "p bild.svg\r", "b\r"], ordner);
+    const {seite, kontext} = await seite_oeffnen("bpgitter");
+    try {
+      await tippen(seite, lernen);
+      assert.match(await mitschrift(seite), /Zielgebiet/);
+      const karte = path.join(artefakte, "bpgitter_karte.png");
+      await (await seite.$("#terminal")).screenshot({path: karte});
+      assert.ok(fs.statSync(karte).size > 10000);
+      await tippen(seite, ["p bild.svg\r", "b\r"]);
+      assert.equal(await mitschrift(seite), erwartet.text);
+
+      await seite.waitForSelector('#dateiliste li[data-name="bild.svg"]');
+      await seite.click('#dateiliste li[data-name="bild.svg"] .name');
+      await seite.waitForFunction(() => document.querySelector("#vorschau img.svgbild")?.naturalWidth > 0);
+      const foto = path.join(artefakte, "bpgitter_bild.png");
+      await (await seite.$("#vorschau")).screenshot({path: foto});
+      assert.equal((await gespeichert(seite))["bild.svg"], fs.readFileSync(path.join(ordner, "bild.svg"), "utf8"));
+    } finally {
+      await kontext.close();
+      fs.rmSync(ordner, {recursive: true, force: true});
+    }
+  });
+
+  test("Abspielen tippt ein Beispiel, am Ende startet ein Knopf das Programm neu", {timeout: 180000}, async () => {
+    const {tasten, dateien} = beispiel("bildhopfield", "haus");
+    const ordner = ordner_anlegen(dateien);
+    const erwartet = nativ_laufen("bildhopfield", tasten, ordner);
+    const {seite, kontext} = await seite_oeffnen("bildhopfield");
+    try {
+      await seite.evaluate(() => { window.nnAbspielpause = 0; });
+      await seite.click('li[data-beispiel="haus"] button:nth-of-type(1)');
+      assert.equal(await ende(seite), 0);
+      assert.equal(await mitschrift(seite), erwartet.text);
+      assert.match(await seite.$eval("#endetext", (e) => e.textContent), /Das Programm ist beendet \(Status 0\)\./);
+      await seite.click("#nochmal");
+      await warten(seite, 0);
+      assert.match(await mitschrift(seite), /^\r\nWieviele Zeilen im Eingabe-Bild \? $/);
+    } finally {
+      await kontext.close();
+      fs.rmSync(ordner, {recursive: true, force: true});
+    }
+  });
+
+  test("die Startseite verweist auf alle Programme, jedes mit einer Zeile", {timeout: 180000}, async () => {
+    const programme = fs.readdirSync(path.join(quelle, "programme"), {withFileTypes: true})
+                          .filter((e) => e.isDirectory()).map((e) => e.name).sort();
+    const kontext = await browser.createBrowserContext();
+    try {
+      const seite = await kontext.newPage();
+      await seite.goto(adresse + "index.html");
+      const eintraege = await seite.$$eval("ul.programme li", (l) => l.map((e) =>
+          ({ziel: e.querySelector("a").getAttribute("href"), text: e.textContent})));
+      assert.deepEqual(eintraege.map((e) => e.ziel).sort(), programme.map((p) => p + ".html"));
+      for (const e of eintraege) assert.match(e.text, /^\S+ – \S.{10,}/);
+    } finally {
+      await kontext.close();
+    }
+  });
+
+  test("als Datei geöffnet, ohne Webserver", {timeout: 180000}, async () => {
+    const {tasten} = beispiel("bam", "paar_und_inverses");
+    const ordner = ordner_anlegen();
+    const erwartet = nativ_laufen("bam", tasten, ordner);
+    const {seite, kontext} = await seite_oeffnen("bam", null, pathToFileURL(path.join(web, "bam.html")).href);
+    try {
+      await tippen(seite, tasten);
+      assert.equal(await mitschrift(seite), erwartet.text);
+      assert.deepEqual(await gespeichert(seite), ordner_lesen(ordner));
+    } finally {
+      await kontext.close();
+      fs.rmSync(ordner, {recursive: true, force: true});
+    }
+  });
+});
+
+// Every transcript and example of every program, typed the same way, as a measurement (NN_ALLE=1):
+// too long for every run. Cases with control characters in their input (echoed as ^X by Linux,
+// edited by the page), with folders among their files or with limits of their own are left out.
+function alle_faelle() {
+  const faelle = [];
+  for (const [wurzel, beispiel] of [[path.join(quelle, "tests/transkripte"), false], [path.join(quelle, "examples"), true]]) {
+    for (const programm of fs.readdirSync(wurzel).sort()) {
+      const ordner = path.join(wurzel, programm);
+      if (!fs.statSync(ordner).isDirectory()) continue;
+      for (const datei of fs.readdirSync(ordner).filter((d) => d.endsWith(".ein")).sort()) {
+        const basis = path.join(ordner, datei.slice(0, -4));
+        const eingabe = fs.readFileSync(basis + ".ein", "latin1");
+        const dateiordner = beispiel ? ordner : basis + ".dateien";
+        const dateien = {};
+        let brauchbar = !/[\x00-\x08\x0b-\x1f\x7f-\xff]/.test(eingabe) && !fs.existsSync(basis + ".optionen");
+        if (fs.existsSync(dateiordner)) {
+          for (const e of fs.readdirSync(dateiordner, {withFileTypes: true})) {
+            if (beispiel && /\.(ein|aus)$/.test(e.name)) continue;
+            if (!e.isFile()) brauchbar = false;
+            else dateien[e.name] = fs.readFileSync(path.join(dateiordner, e.name));
+          }
+        }
+        const stuecke = eingabe.split("\n");
+        const tasten = stuecke.slice(0, -1).map((z) => z + "\r");
+        if (stuecke[stuecke.length - 1] !== "") tasten.push(stuecke[stuecke.length - 1] + "\x04");
+        tasten.push("\x04");
+        faelle.push({programm, name: (beispiel ? "examples/" : "") + datei.slice(0, -4), dateien, tasten, brauchbar});
+      }
+    }
+  }
+  return faelle;
+}
+
+describe("Alle Transkripte und Beispiele", {skip: !process.env.NN_ALLE}, () => {
+  for (const fall of process.env.NN_ALLE ? alle_faelle().filter((f) => f.brauchbar) : []) {
+    test(`${fall.programm} ${fall.name}`, {timeout: 180000}, async () => {
+      const ordner = ordner_anlegen(fall.dateien);
+      const erwartet = nativ_laufen(fall.programm, fall.tasten, ordner);
+      const {seite, kontext} = await seite_oeffnen(fall.programm);
+      try {
+        for (const [name, inhalt] of Object.entries(fall.dateien)) {
+          await seite.evaluate((n, b) => ablage.schreiben(n, new Uint8Array(b)), name, [...inhalt]);
+        }
+        await tippen(seite, fall.tasten);
+        assert.equal(await mitschrift(seite), erwartet.text);
+        assert.equal(await ende(seite), erwartet.status);
+      } finally {
+        await kontext.close();
+        fs.rmSync(ordner, {recursive: true, force: true});
+      }
+    });
+  }
+});
