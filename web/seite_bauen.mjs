@@ -15,18 +15,6 @@ const [quelle, programmliste, bin, aus] = process.argv.slice(2);
 const hier = path.dirname(fileURLToPath(import.meta.url));
 const programme = fs.readFileSync(programmliste, "utf8").split("\n").filter((z) => z !== "");
 
-// The programs that compute with the exponential, and what that means in the browser until the suite
-// has its own correctly rounded one: there the C library of Emscripten (musl) computes it, on the
-// console that of Linux (glibc), both with the same method, which is not always correctly rounded.
-const EXPONENTIAL = new Set(["bpgitter", "bpassoz"]);
-const EXP_HINWEIS =
-    "Dieses Programm rechnet mit der Exponentialfunktion. Im Browser berechnet sie die C-Bibliothek von " +
-    "Emscripten (musl), auf der Konsole die von Linux (glibc), beide nach demselben Verfahren, das aber " +
-    "nicht in jedem Fall korrekt rundet. In seltenen Fällen kann deshalb die letzte Binärstelle " +
-    "abweichen, und nach vielen Lernzyklen unterscheiden sich dann die letzten Ziffern der Fehler und " +
-    "Gewichte. Alle Beispiele und alle Testsitzungen der Programme geben im Browser dieselben Zahlen " +
-    "wie auf der Konsole.";
-
 const ROFF = {"\\(:a": "ä", "\\(:o": "ö", "\\(:u": "ü", "\\(:A": "Ä", "\\(:O": "Ö", "\\(:U": "Ü", "\\(ss": "ß",
               "\\-": "-", "\\(em": "—", "\\(en": "–", "\\e": "\\"};
 
@@ -111,12 +99,10 @@ beim Schließen von selbst.</p>
 }
 
 function programmseite(name) {
-  const hinweis = EXPONENTIAL.has(name) ? `<p class="hinweis">${html(EXP_HINWEIS)}</p>` : "";
   return seite(`${name} – Neuronale Netze`, `<header>
 <nav><a href="index.html">← Alle Programme</a></nav>
 <h1>${name}</h1>
 <p>${html(beschreibung(name))}</p>
-${hinweis}
 </header>
 <main class="programm">
 <section class="terminalbereich">

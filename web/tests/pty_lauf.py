@@ -78,8 +78,16 @@ def main():
     # it still sits in that read.
     ende = time.monotonic() + 60
     gelesen = -1
+    def bereit():
+        # Waiting, seen twice 10 ms apart with nothing shown in between: a single look can catch the
+        # program between two calls on a busy machine.
+        if not (wartet(pid) and lesevorgaenge(pid) > gelesen):
+            return False
+        laenge = len(mitschrift)
+        lesen(0.01)
+        return len(mitschrift) == laenge and wartet(pid)
     for eingabe in eingaben:
-        while offen and not (wartet(pid) and lesevorgaenge(pid) > gelesen) and time.monotonic() < ende:
+        while offen and not bereit() and time.monotonic() < ende:
             lesen(0.002)
         lesen(0)
         if not offen:
