@@ -307,6 +307,8 @@ describe("Dateien im Speicher des Browsers", () => {
 
       await seite.click('#dateiliste li[data-name="T.txt"] button:nth-of-type(3)');
       await seite.waitForFunction(() => ablage.namen().length === 0);
+      // The list is drawn anew after the storage has changed: wait for the entry to go.
+      await seite.waitForSelector('#dateiliste li[data-name="T.txt"]', {hidden: true, timeout: 10000});
       assert.equal(await seite.$('#dateiliste li[data-name="T.txt"]'), null);
     } finally {
       await kontext.close();
