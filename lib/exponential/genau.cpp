@@ -14,7 +14,6 @@
 //    out from the first that truncates to 0 on add less than 8 ulp.
 // So e^r lies within (4M + 6|k| + 8) ulp of the sum S; if S minus and plus that bound round to the same
 // double, that double is the correctly rounded e^r.
-#include <bit>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
