@@ -39,9 +39,9 @@
 //     The test allows E = 2^-67 yh, about twice that: if yh + (yl + E) and yh + (yl - E) both round
 //     to yh, every value between them does, e^x among them. The roundings of yl + E and yl - E
 //     (below 2^-105 yh) stay far inside the room. NaN fails the test.
-//  8. The result yh * 2^(k div N) is exact: it is the rounded e^x itself, a normal double for every x in
-//     the range. The fast path takes x below 709, where k div N <= 1022 and the power of two is a
-//     double; from there to the saturation genau() takes over.
+//  8. The result yh * 2^(k div N) is exact: it is the rounded e^x itself, a normal double for every x
+//     in the range. The fast path takes x below 709, where k div N <= 1022; from there to the
+//     saturation genau() takes over.
 // Where an operation is fused (a*b + c rounded once), one rounding of the list above drops out; the
 // bound holds for both.
 #pragma once
@@ -99,11 +99,11 @@ inline void tabelle_lesen(typename Spuren<B>::I j, typename Spuren<B>::V& th, ty
   }
 }
 
-// e^x of each lane as (yh + yl) 2^e, before the rounding test (steps 1 to 7, first half).
+// e^x of each lane as (yh + yl) 2^(k div N), before the rounding test (steps 1 to 7, first half).
 template <int B>
 struct Naeherung {
   typename Spuren<B>::V yh, yl;
-  typename Spuren<B>::I e;
+  typename Spuren<B>::I k;  // e = k div N
 };
 
 template <int B, bool FUSED>
@@ -146,7 +146,7 @@ inline Naeherung<B> naeherung(typename Spuren<B>::V x) {
 
   // Step 7, first half.
   const V yh = hi + lo;
-  return {yh, (hi - yh) + lo, k >> 7};
+  return {yh, (hi - yh) + lo, k};
 }
 
 // The largest x the fast path takes: up to here k div N <= 1022, so 2^(k div N) is a double.
@@ -165,8 +165,17 @@ inline typename Spuren<B>::I schnellweg(typename Spuren<B>::V x, typename Spuren
   const V E = n.yh * 0x1p-67;
   const I sicher = ((n.yh + (n.yl + E)) == n.yh) & ((n.yh + (n.yl - E)) == n.yh);
   const I im_bereich = (x > kUntereGrenze) & (x < kSchnellBis);
-  // Step 8: the power of two.
-  y = n.yh * (V)(((typename Spuren<B>::U)n.e + 1023) << 52);
+  // Step 8: the power of two. (k div N) << 52 is k << 45 without the bits of k mod N. Side by side it
+  // is added to yh's exponent field (no field overflows where the test passes: the result is a normal
+  // double); one value at a time 2^(k div N) is formed beside the chain and multiplied in, which is
+  // sooner than moving yh to the integer unit and back.
+  using U = typename Spuren<B>::U;
+  const U exponent = ((U)n.k << 45) & 0xfff0000000000000u;
+  if constexpr (B == 1) {
+    y = n.yh * (V)(exponent + (1023ull << 52));
+  } else {
+    y = (V)((U)n.yh + exponent);
+  }
   return ~(sicher & im_bereich);
 }
 

@@ -6,7 +6,7 @@ namespace exponential {
 Zerlegt zerlegen_basis(double x) {
   const Naeherung<1> n = naeherung<1, false>(Spuren<1>::V{x});
   Spuren<1>::V y;
-  return {n.yh[0], n.yl[0], long(n.e[0]), schnellweg<1, false>(Spuren<1>::V{x}, y)[0] == 0};
+  return {n.yh[0], n.yl[0], long(n.k[0] >> 7), schnellweg<1, false>(Spuren<1>::V{x}, y)[0] == 0};
 }
 
 }  // namespace exponential
