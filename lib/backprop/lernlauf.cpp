@@ -35,7 +35,7 @@ Lernlauf<N>::Lernlauf(N& netz, Kerne kerne) : netz_(netz) {
   vertreter_[klassen_] = netz.q + 1;
   if (klassen_ == 1 && netz.m == 1) gleiche_terme_ = GleicheTerme(netz.q);
   if (kerne == Kerne::zwei ||
-      (kerne == Kerne::verfuegbar && netz.t * klassen_ >= kLohnend && zweiter_kern_frei())) {
+      (kerne == Kerne::verfuegbar && netz.t * netz.q >= kLohnend && zweiter_kern_frei())) {
     try {
       helfer_ = std::thread([this] { helfen(); });
     } catch (const std::system_error&) {

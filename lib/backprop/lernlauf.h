@@ -27,8 +27,8 @@
 //                                                                                     distinct
 //   fehlersumme_im_block<16, 4, 1>    every cycle: blocks of 16       E               every comparison
 //                                     associations, then 4, then 1
-//   helfen, through Uebergabe         two CPUs and t*classes >=       E, beside 1-5   every comparison on
-//                                     3000, or Kerne::zwei            of the next     "two cores";
+//   helfen, through Uebergabe         two CPUs and t*q >= 3000, or    E, beside 1-5   every comparison on
+//                                     Kerne::zwei                     of the next     "two cores";
 //                                                                     cycle           uebergabe_test.cpp
 //   summe_gleicher_terme_einzeln      a term or count outside the     2               GleicheTerme tests in
 //     (inside GleicheTerme)           simple case, a failed check                     gleiche_terme_test.cpp
@@ -72,9 +72,10 @@ class Lernlauf {
 
  private:
   static constexpr int K = sizeof(N::theta) / sizeof(float);
-  // Below this many classes times associations the error pass is too short to share: the handover
-  // costs more than it saves (measured: q = 10 on a 15 x 15 grid, 2250, is still slower on two cores,
-  // q = 20 on the same grid, 4500, is faster).
+  // Below this many neurons times associations the error pass (its output sums run over all neurons)
+  // is too short to share: the handover costs more than it saves (measured from random start weights:
+  // q = 10 on a 15 x 15 grid, 2250, is still slower on two cores, q = 20 on the same grid, 4500, is
+  // faster; from zero start q = 29 on 22 x 22, 14036, is a quarter faster).
   static constexpr int kLohnend = 3000;
   // Associations side by side in the error pass, and in its blocks for the rest.
   static constexpr int kBlock = 16, kRestblock = 4;
