@@ -24,7 +24,7 @@ struct Ergebnis {
 };
 
 void pruefen(std::uint64_t saat, std::uint64_t anfang, std::uint64_t ende, Ergebnis& e, bool avx2) {
-  Zufall z{saat ^ (anfang * 0x9e3779b97f4a7c15)};
+  SplitMix64 z(saat ^ (anfang * 0x9e3779b97f4a7c15));
   double x[kReihe], basis[kReihe], vier[kReihe];
   for (std::uint64_t i = anfang; i < ende; i += kReihe) {
     const int n = int(std::min<std::uint64_t>(kReihe, ende - i));

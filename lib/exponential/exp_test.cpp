@@ -243,7 +243,7 @@ TEST(Exponential, NaheAmHalbwegpunkt) {
 // The bound of the fast path itself, measured against e^x to 200 bits: |yh + yl - e^x 2^-e| < 2^-68.13
 // e^x 2^-e, for the plain and the fused evaluation; and the test passes for all but a few.
 void schranke_pruefen(Zerlegung zerlegen) {
-  Zufall z{42};
+  SplitMix64 z(42);
   mpfr_t a, y, s;
   mpfr_inits2(200, a, y, s, static_cast<mpfr_ptr>(nullptr));
   double groesster = 0;
@@ -276,14 +276,14 @@ TEST(Exponential, SchnellwegHaeltSeineSchranke) {
 }
 
 TEST(Exponential, ZufaelligeArgumente) {
-  Zufall z{2026};
+  SplitMix64 z(2026);
   std::vector<double> argumente(300000);
   for (size_t i = 0; i < argumente.size(); ++i) argumente[i] = ziehen(z, i);
   alle_pfade_pruefen(argumente);
 }
 
 TEST(Exponential, GenauGegenMpfr) {
-  Zufall z{7};
+  SplitMix64 z(7);
   int falsch = 0;
   for (std::uint64_t i = 0; i < 20000 && falsch < 5; ++i) {
     const double x = ziehen(z, i);

@@ -1,5 +1,6 @@
 // The measure for the exponential's tests: e^x from MPFR, correctly rounded, with the saturation of
-// exp_begrenzt, and the arguments the tests draw.
+// exp_begrenzt, and the arguments the tests draw (from the suite's SplitMix64, so the same on every
+// machine).
 #pragma once
 
 #include <mpfr.h>
@@ -10,6 +11,7 @@
 #include <cstdint>
 
 #include "exponential/exp_begrenzt.h"
+#include "zufall/zufall.h"
 
 namespace exponential {
 
@@ -35,33 +37,26 @@ inline bool gleich(double a, double b) {
          (std::isnan(a) && std::isnan(b));
 }
 
-// A small generator of its own, so that the arguments are the same on every machine.
-struct Zufall {
-  std::uint64_t zustand;
-  std::uint64_t naechste() {
-    std::uint64_t z = (zustand += 0x9e3779b97f4a7c15);
-    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9;
-    z = (z ^ (z >> 27)) * 0x94d049bb133111eb;
-    return z ^ (z >> 31);
-  }
-  double gleichverteilt(double a, double b) { return a + (b - a) * double(naechste() >> 11) * 0x1p-53; }
-};
+// A value uniformly distributed in [a, b), from the top 53 bits of one output.
+inline double zwischen(SplitMix64& z, double a, double b) {
+  return a + (b - a) * double(z.naechster() >> 11) * 0x1p-53;
+}
 
 // One argument of three kinds in turn: uniform over the whole range; -beta*u for two floats, as the
 // learning core forms it; any bit pattern of a double within the range, so every binade down to the
 // subnormals is reached.
-inline double ziehen(Zufall& z, std::uint64_t i) {
+inline double ziehen(SplitMix64& z, std::uint64_t i) {
   switch (i % 3) {
     case 0:
-      return z.gleichverteilt(kUntereGrenze, kObereGrenze);
+      return zwischen(z, kUntereGrenze, kObereGrenze);
     case 1: {
-      const float beta = float(z.gleichverteilt(-4, 4));
-      const float u = float(z.gleichverteilt(-1, 1) * std::ldexp(1.0, int(z.naechste() % 12) - 2));
+      const float beta = float(zwischen(z, -4, 4));
+      const float u = float(zwischen(z, -1, 1) * std::ldexp(1.0, int(z.naechster() % 12) - 2));
       return -(double(beta) * double(u));
     }
     default:
       for (;;) {
-        const double x = std::bit_cast<double>(z.naechste());
+        const double x = std::bit_cast<double>(z.naechster());
         if (x > kUntereGrenze && x < kObereGrenze) return x;
       }
   }
