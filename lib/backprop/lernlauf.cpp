@@ -251,20 +251,19 @@ template <class N>
 inline float Lernlauf<N>::fehlersumme(const Stand& stand) {
   float E = 0;
   int anfang = 1;
-  for (; anfang + kBlock - 1 <= netz_.t; anfang += kBlock)
-    E = fehlersumme_im_block<kBlock>(stand, anfang, kBlock, E);
+  for (; anfang + kBlock - 1 <= netz_.t; anfang += kBlock) E = fehlersumme_im_block<kBlock>(stand, anfang, E);
   for (; anfang + kRestblock - 1 <= netz_.t; anfang += kRestblock)
-    E = fehlersumme_im_block<kRestblock>(stand, anfang, kRestblock, E);
-  for (; anfang <= netz_.t; ++anfang) E = fehlersumme_im_block<1>(stand, anfang, 1, E);
+    E = fehlersumme_im_block<kRestblock>(stand, anfang, E);
+  for (; anfang <= netz_.t; ++anfang) E = fehlersumme_im_block<1>(stand, anfang, E);
   return E;
 }
 
-// E after adding the errors of the `anzahl` associations from `anfang` on, side by side in B lanes.
+// E after adding the errors of the B associations from `anfang` on, side by side in B lanes.
 template <class N>
 template <int B>
-inline float Lernlauf<N>::fehlersumme_im_block(const Stand& stand, int anfang, int anzahl, float E) {
+inline float Lernlauf<N>::fehlersumme_im_block(const Stand& stand, int anfang, float E) {
   for (int i = 1; i <= netz_.n; ++i) {
-    for (int b = 0; b < B; ++b) xb_[i][b] = b < anzahl ? double(netz_.x[i][anfang + b]) : 0.0;
+    for (int b = 0; b < B; ++b) xb_[i][b] = double(netz_.x[i][anfang + b]);
   }
   // hb_ holds the exponent -beta*(net - theta) ...
   for (int c = 0; c < klassen_; ++c) {
@@ -293,7 +292,7 @@ inline float Lernlauf<N>::fehlersumme_im_block(const Stand& stand, int anfang, i
     }
     for (int b = 0; b < B; ++b) ob_[j][b] = o[b];
   }
-  for (int b = 0; b < anzahl; ++b) {
+  for (int b = 0; b < B; ++b) {
     for (int j = 1; j <= netz_.m; ++j) {
       const double d = double(netz_.y[j][anfang + b]) - double(ob_[j][b]);
       E = float(double(E) + d * d);

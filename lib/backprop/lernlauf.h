@@ -98,7 +98,7 @@ class Lernlauf {
   void korrekturen();
   float fehlersumme(const Stand& stand);
   template <int B>
-  float fehlersumme_im_block(const Stand& stand, int anfang, int anzahl, float E);
+  float fehlersumme_im_block(const Stand& stand, int anfang, float E);
   void zurueckschreiben(const Stand& stand);
   void sichern(const Stand& von, Stand& nach) const;
   void helfen();
@@ -124,7 +124,7 @@ class Lernlauf {
   double ausgabeterm_[K] = {};  // one class: g[j]*h for each output j
 
   // The error pass over a block of associations b, side by side.
-  double xb_[K][kBlock] = {};   // inputs x[i] of association b, 0 beyond the last
+  double xb_[K][kBlock] = {};   // inputs x[i] of association b
   double hb_[K * kBlock] = {};  // of class c and association b at c*B + b: first -beta*(net - theta),
                                 // then its exponential, then the hidden output (each stage
                                 // overwrites the one before)

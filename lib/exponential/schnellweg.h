@@ -194,7 +194,7 @@ inline bool irgendeine(typename Spuren<B>::I maske) {
 }
 
 // The scalar path and the one for a row of values, built on schnellweg with genau() where the test
-// fails; schnellweg.cpp is compiled once per instruction set with these.
+// fails; basis.cpp and avx2.cpp compile them once per instruction set.
 template <bool FUSED>
 inline double skalar_mit(double x) {
   typename Spuren<1>::V y;
