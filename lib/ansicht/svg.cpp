@@ -6,8 +6,8 @@
 
 #include "ansicht/fehlerkurve.h"
 #include "ansicht/text.h"
-#include "konsole/eingabe.h"
-#include "konsole/gewichtsdatei.h"
+#include "konsole/datei.h"
+#include "konsole/dialog.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "ansicht/karte.h"
+#include "konsole/assoziationstabelle.h"
 #include "konsole/druckwert.h"
-#include "konsole/tabelle.h"
 
 template <class N>
 float assoziationsfehler(const N& netz, int mu, float* o, float& E) {

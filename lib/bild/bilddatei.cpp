@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "konsole/datei.h"
+#include "konsole/dialog.h"
+
 namespace {
 
 // Blanks that may close a line: spaces, tabs, and carriage returns of a file read without text mode.

@@ -8,8 +8,7 @@
 #include <string_view>
 #include <utility>
 
-#include "konsole/eingabe.h"
-#include "konsole/protokoll.h"
+#include "konsole/sitzung.h"
 
 namespace {
 
@@ -132,6 +131,6 @@ void aufruf_auswerten(int argc, char* argv[], const char* zweck) {
   }
   if (protokoll == nullptr) return;
   // A closed standard channel would take the protocol's descriptor.
-  standardkanaele_pruefen();
+  sitzung_beginnen();
   protokoll_beginnen(protokoll);
 }

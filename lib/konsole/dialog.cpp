@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "konsole/eingabe.h"
+#include "konsole/sitzung.h"
 
 namespace {
 
@@ -61,6 +62,23 @@ void frage_bereich(const char* frage, const char* name, std::int16_t& wert, int 
 void nach_ablehnung() {
   if (konsole().ist_zu_ende()) programm_beenden();
   konsole().zeile_verwerfen();
+}
+
+bool dateiname_lesen(std::string& name) {
+  std::string wort;
+  // At end of input nobody is left to answer: nothing is saved or loaded.
+  if (!konsole().lies_s(wort)) programm_beenden();
+  if (wort.size() > 19) {
+    std::printf("\nFehler! Der Dateiname %s ist laenger als 19 Zeichen.\n", wort.c_str());
+    return false;
+  }
+  // The system would end the name at the null character and open another file than the one typed.
+  if (wort.find('\0') != std::string::npos) {
+    std::printf("\nFehler! Der Dateiname enthaelt ein Nullzeichen.\n");
+    return false;
+  }
+  name = wort;
+  return true;
 }
 
 void vektor_lesen(const char* name, float* v, int anzahl) {

@@ -1,5 +1,5 @@
-// Dialog pieces the programs share: single questions, checked or not, and the vector and association
-// prompts.
+// Dialog pieces the programs share: single questions, checked or not, a file name, and the vector and
+// association prompts.
 //
 // Every number is asked until the answer is one: a word that is no number of the kind asked for gets
 // "Fehler! Bitte eine ganze Zahl eingeben." or "Fehler! Bitte eine Zahl eingeben, mit Punkt statt Komma
@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // Prints the question and reads an integer, or a real.
 void frage_ganz(const char* frage, std::int16_t& wert);
@@ -20,6 +21,11 @@ void frage_bereich(const char* frage, const char* name, std::int16_t& wert, int 
 // After a refused answer: ends the program with status 0 at end of input, since nobody is left to
 // answer; otherwise drops the rest of the typed line, so that the question can be asked again.
 void nach_ablehnung();
+
+// Reads a file name at the console ("%s"). A name longer than 19 characters is refused with a message,
+// never shortened, since a shortened name would be another file. False when there is no usable name;
+// at end of input the program ends with status 0.
+bool dateiname_lesen(std::string& name);
 
 // Prints "\n", then asks "NAME[i] = ? " for i = 1..anzahl and reads v[i]; a refused answer asks the
 // same element again.

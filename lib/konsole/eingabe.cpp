@@ -1,16 +1,12 @@
 #include "konsole/eingabe.h"
 
-#include <fcntl.h>
 #include <poll.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-
-#include "konsole/protokoll.h"
 
 namespace {
 
@@ -29,12 +25,14 @@ ssize_t lesen(int fd, char* ziel, std::size_t groesse) {
   return fd == STDIN_FILENO ? nn_terminal_lesen(ziel, int(groesse)) : read(fd, ziel, groesse);
 }
 
-// Emscripten's C library starts with the umask 0777, which would save every file without any rights;
-// the usual 022 of a shell instead.
-const bool kUmaskGesetzt = (umask(022), true);
 #else
 ssize_t lesen(int fd, char* ziel, std::size_t groesse) { return read(fd, ziel, groesse); }
 #endif
+
+void stdout_leeren() { std::fflush(stdout); }
+
+// Writes out what has been printed; the session puts in its own (ausgabe_leeren_mit).
+void (*leeren)() = stdout_leeren;
 
 }  // namespace
 
@@ -43,7 +41,7 @@ Eingabe::Eingabe(int fd, bool textdatei) : fd_(fd), textdatei_(textdatei), termi
 void Eingabe::nachladen() {
   if (zu_ende_) return;
   // A prompt must be visible before the program waits for its answer.
-  ausgabe_leeren();
+  leeren();
   char block[4096];
   ssize_t gelesen;
   for (;;) {
@@ -61,7 +59,7 @@ void Eingabe::nachladen() {
     // that cannot be read ends there, and its reader refuses it as incomplete.
     if (fd_ == STDIN_FILENO) {
       const int fehler = errno;
-      ausgabe_leeren();
+      leeren();
       std::fprintf(stderr, "%s: Die Eingabe kann nicht gelesen werden: %s\n", program_invocation_short_name,
                    std::strerror(fehler));
       std::exit(1);
@@ -93,11 +91,13 @@ int Eingabe::vorschau(std::size_t k) {
     if (zu_ende_) return -1;
     nachladen();
   }
-  while (mitschreiben_ && pos_ + k >= mitgeschrieben_) zeile_mitschreiben();
+  while (mitschrift_ != nullptr && pos_ + k >= mitgeschrieben_) zeile_mitschreiben();
   return static_cast<unsigned char>(puffer_[pos_ + k]);
 }
 
-void Eingabe::mitschreiben() { mitschreiben_ = true; }
+void Eingabe::mitschreiben(void (*zeile)(const char* text, std::size_t laenge)) { mitschrift_ = zeile; }
+
+void Eingabe::ausgabe_leeren_mit(void (*neu)()) { leeren = neu; }
 
 void Eingabe::zeile_mitschreiben() {
   std::size_t ende = puffer_.find('\n', mitgeschrieben_);
@@ -108,7 +108,7 @@ void Eingabe::zeile_mitschreiben() {
     ende = puffer_.find('\n', mitgeschrieben_);
   }
   ende = ende == std::string::npos ? puffer_.size() : ende + 1;
-  protokoll_eingabe(puffer_.data() + mitgeschrieben_, ende - mitgeschrieben_);
+  mitschrift_(puffer_.data() + mitgeschrieben_, ende - mitgeschrieben_);
   mitgeschrieben_ = ende;
 }
 
@@ -204,73 +204,11 @@ void Eingabe::anstehendes_verwerfen() {
   while (pos_ < puffer_.size()) {
     if (puffer_[pos_++] == '\n') break;
   }
-  // What was typed stays in the protocol, even when the program does not use it.
-  while (mitschreiben_ && pos_ > mitgeschrieben_) zeile_mitschreiben();
+  // What was typed is handed on, even when the program does not use it.
+  while (mitschrift_ != nullptr && pos_ > mitgeschrieben_) zeile_mitschreiben();
 }
 
 Eingabe& konsole() {
   static Eingabe eingabe(STDIN_FILENO, false);
   return eingabe;
 }
-
-bool dateiname_lesen(std::string& name) {
-  std::string wort;
-  // At end of input nobody is left to answer: nothing is saved or loaded.
-  if (!konsole().lies_s(wort)) programm_beenden();
-  if (wort.size() > 19) {
-    std::printf("\nFehler! Der Dateiname %s ist laenger als 19 Zeichen.\n", wort.c_str());
-    return false;
-  }
-  // The system would end the name at the null character and open another file than the one typed.
-  if (wort.find('\0') != std::string::npos) {
-    std::printf("\nFehler! Der Dateiname enthaelt ein Nullzeichen.\n");
-    return false;
-  }
-  name = wort;
-  return true;
-}
-
-bool pfad_erlaubt(const std::string& name) {
-#ifdef NN_SANDKASTEN
-  return name.find('/') == std::string::npos;
-#else
-  (void)name;
-  return true;
-#endif
-}
-
-int datei_oeffnen(const std::string& name) {
-  if (!pfad_erlaubt(name)) return -1;
-  // Without blocking: opening a FIFO for reading would wait for a writer. Only a regular file is read.
-  int fd = open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-  if (fd < 0) return -1;
-  struct stat st;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || fcntl(fd, F_SETFL, 0) != 0) {
-    close(fd);
-    return -1;
-  }
-  return fd;
-}
-
-void ausgabe_leeren() {
-  const bool geschrieben = std::fflush(stdout) == 0;
-  const int fehler = errno;
-  if (geschrieben && !std::ferror(stdout)) return;
-  std::fprintf(stderr, "%s: Die Ausgabe kann nicht geschrieben werden: %s\n", program_invocation_short_name,
-               geschrieben ? "Schreibfehler" : std::strerror(fehler));
-  // Nothing more can reach the user; stdio must not try the lost output again on the way out.
-  _exit(1);
-}
-
-void standardkanaele_pruefen() {
-  const char* fehlt = fcntl(STDIN_FILENO, F_GETFD) == -1    ? "Eingabe"
-                      : fcntl(STDOUT_FILENO, F_GETFD) == -1 ? "Ausgabe"
-                                                            : nullptr;
-  if (fehlt == nullptr) return;
-  // A closed standard channel would be taken by the next file opened, and a weight file would then
-  // be read as typed input or overwritten by the dialog.
-  std::fprintf(stderr, "%s: Die Standard-%s ist geschlossen.\n", program_invocation_short_name, fehlt);
-  _exit(1);
-}
-
-void programm_beenden() { std::exit(sitzung_abschliessen()); }

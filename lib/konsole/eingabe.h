@@ -52,17 +52,23 @@ class Eingabe {
 
   bool ist_zu_ende();
 
-  // From now on every line goes into the protocol when the reader first looks at it, whole, as a
-  // person would type it when asked; lines never looked at are not written. From a terminal it has
-  // come whole; from a file or pipe the rest of a line is read first.
-  void mitschreiben();
+  // From now on every line goes to `zeile` when the reader first looks at it, whole, as a person would
+  // type it when asked; lines never looked at are not handed on. From a terminal it has come whole;
+  // from a file or pipe the rest of a line is read first. The session's protocol takes them so.
+  void mitschreiben(void (*zeile)(const char* text, std::size_t laenge));
+
+  // What every reader calls to write out what has been printed: before it may wait for input, so that
+  // a prompt is visible first, and before its message on unreadable standard input. Plain
+  // fflush(stdout) until the session (konsole/sitzung.h) puts in its own, which ends the program when
+  // the output is lost.
+  static void ausgabe_leeren_mit(void (*leeren)());
 
  private:
   // The character k places ahead of the read position, or -1 past the end of input.
   int vorschau(std::size_t k);
   void nachladen();
   void leerraum_ueberspringen();
-  // Writes the next line from mitgeschrieben_ into the protocol.
+  // Hands the next line from mitgeschrieben_ to mitschrift_.
   void zeile_mitschreiben();
   // Skips white space, then consumes the word up to the next white space into wort_, at most
   // kLaengstesWort characters of it. False at end of input; `ganz` tells whether all of it was stored.
@@ -75,34 +81,9 @@ class Eingabe {
   std::string puffer_;
   std::size_t pos_ = 0;
   std::string wort_;
-  bool mitschreiben_ = false;
-  std::size_t mitgeschrieben_ = 0;  // the buffer up to here is in the protocol
+  void (*mitschrift_)(const char* text, std::size_t laenge) = nullptr;
+  std::size_t mitgeschrieben_ = 0;  // the buffer up to here is handed on
 };
 
 // Standard input, shared by the whole program.
 Eingabe& konsole();
-
-// Reads a file name at the console ("%s"). A name longer than 19 characters is refused with a message,
-// never shortened, since a shortened name would be another file. False when there is no usable name;
-// at end of input the program ends with status 0.
-bool dateiname_lesen(std::string& name);
-
-// Whether a typed file name may be used. Always, except in fuzzing builds, which keep every file in the
-// working folder.
-bool pfad_erlaubt(const std::string& name);
-
-// Opens the named file for reading, without ever blocking; -1 when it cannot be opened or is not a
-// regular file (a directory, a FIFO, a device).
-int datei_oeffnen(const std::string& name);
-
-// Writes out what has been printed. When standard output cannot take it (a full device, a closed
-// channel), says so on standard error and ends the program with status 1, as the standard tools do.
-void ausgabe_leeren();
-
-// At start: ends the program with status 1 and a message on standard error when standard input or
-// output is closed.
-void standardkanaele_pruefen();
-
-// Ends the program after writing out what has been printed and closing the protocol: with status 0,
-// or 1 when the protocol could not be written to its end.
-[[noreturn]] void programm_beenden();

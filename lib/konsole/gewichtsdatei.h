@@ -3,9 +3,8 @@
 // Each program describes its file as data: the prompt, its dimensions with their current values and
 // mismatch messages, and its value cells in file order. Real values are written with "%f", integer
 // values with "%d". A load reads and checks the whole file before it stores anything, so a file that
-// does not fit never changes a weight. A save behaves as a plain overwrite would (through symbolic
-// links, keeping links, owner, group and rights, refusing what may not be written), yet a failed save
-// never damages what was there.
+// does not fit never changes a weight. A save goes through datei_schreiben (konsole/datei.h), so a failed
+// one never damages what was there.
 #pragma once
 
 #include <cstddef>
@@ -68,37 +67,11 @@ Ladebefund gewichte_lesen(Eingabe& quelle, std::span<const Dimension> dimensione
 template <class T>
 std::string gewichte_text(std::span<const Dimension> dimensionen, std::span<const T> werte);
 
-// Writes a complete file to `name`; false when it could not be created or completely written, in which
-// case a file of that name keeps its old contents.
+// Writes a complete file to `name` (datei_schreiben); false when it could not be created or completely
+// written, in which case a file of that name keeps its old contents.
 template <class T>
 bool gewichte_schreiben(const std::string& name, std::span<const Dimension> dimensionen,
                         std::span<const T> werte);
-
-enum class Speicherfehler {
-  keiner,
-  schreibgeschuetzt,  // the existing file may not be opened for writing
-  keine_datei,        // the name stands for a folder, pipe, device or socket
-  fehlgeschlagen,     // not created or not completely written
-};
-
-// Saves `text` as the file `name`, as a plain overwrite would. On any failure a file of that name
-// keeps its old contents and no temporary file is left. Symbolic links are followed, a dangling one
-// creates its target. An existing file with one link is replaced by a complete new one with its owner,
-// group and rights; one with several links, of another owner or in a folder without room is
-// overwritten in place after the space for the new contents has been reserved. Signals that end the
-// program wait until the save is done; the file size limit makes it fail instead of ending the program.
-Speicherfehler datei_schreiben(const std::string& name, const std::string& text);
-
-// Opens `name` for a file that is written as the program goes, by the rules of a save: its symbolic
-// links are followed as there, anything but a regular file is refused and never opened, and a file that
-// may not be written is refused unchanged. Nothing of an existing file is changed yet: the caller
-// empties it (ftruncate), which keeps its links, owner, group and rights; a new file gets the rights of
-// a newly created one. Gives the descriptor, or -1 with the reason in `fehler` (for fehlgeschlagen also
-// in errno).
-int fortlaufend_oeffnen(const std::string& name, Speicherfehler& fehler);
-
-// The message of a failed save of the file `name` on the console; nothing when it succeeded.
-void speicherfehler_melden(Speicherfehler fehler, const std::string& name);
 
 template <class T>
 std::vector<T> werte_sammeln(std::span<const Zellen<T>> zellen);

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "konsole/eingabe.h"
-#include "konsole/protokoll.h"
+#include "konsole/sitzung.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ bool still(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 int menue(void (*veraendern)(), const char* menuetext, std::span<const Befehl> befehle,
           void (*parameter_zeigen)(), const char* hinweis) {
-  standardkanaele_pruefen();
+  sitzung_beginnen();
   veraendern();
   for (;;) {
     std::fputs(menuetext, stdout);

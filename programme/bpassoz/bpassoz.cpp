@@ -8,10 +8,10 @@
 #include "backprop/bedienung.h"
 #include "backprop/netz.h"
 #include "backprop/tabelle.h"
+#include "konsole/assoziationstabelle.h"
 #include "konsole/aufruf.h"
 #include "konsole/dialog.h"
 #include "konsole/menue.h"
-#include "konsole/tabelle.h"
 
 namespace {
 

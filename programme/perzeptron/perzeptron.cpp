@@ -6,10 +6,10 @@
 #include "ansicht/fehlerkurve.h"
 #include "einschicht/einschicht.h"
 #include "einschicht/stufe.h"
+#include "konsole/assoziationstabelle.h"
 #include "konsole/aufruf.h"
 #include "konsole/dialog.h"
 #include "konsole/menue.h"
-#include "konsole/tabelle.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "konsole/tabelle.h"
+#include "konsole/assoziationstabelle.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "konsole/protokoll.h"
+#include "konsole/sitzung.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,8 +11,8 @@
 #include <cstring>
 #include <string>
 
+#include "konsole/datei.h"
 #include "konsole/eingabe.h"
-#include "konsole/gewichtsdatei.h"
 
 namespace {
 
@@ -100,7 +100,40 @@ bool hat_leerraum(const std::string& text) {
   return false;
 }
 
+// A closed standard channel would be taken by the next file opened, and a weight file would then be
+// read as typed input or overwritten by the dialog.
+void standardkanaele_pruefen() {
+  const char* fehlt = fcntl(STDIN_FILENO, F_GETFD) == -1    ? "Eingabe"
+                      : fcntl(STDOUT_FILENO, F_GETFD) == -1 ? "Ausgabe"
+                                                            : nullptr;
+  if (fehlt == nullptr) return;
+  std::fprintf(stderr, "%s: Die Standard-%s ist geschlossen.\n", program_invocation_short_name, fehlt);
+  _exit(1);
+}
+
+// Typed input as it comes into view: written after everything printed so far.
+void protokoll_eingabe(const char* text, std::size_t laenge) {
+  if (protokoll < 0) return;
+  ausgabe_leeren();
+  protokoll_schreiben(text, laenge);
+}
+
 }  // namespace
+
+void sitzung_beginnen() {
+  standardkanaele_pruefen();
+  Eingabe::ausgabe_leeren_mit(ausgabe_leeren);
+}
+
+void ausgabe_leeren() {
+  const bool geschrieben = std::fflush(stdout) == 0;
+  const int fehler = errno;
+  if (geschrieben && !std::ferror(stdout)) return;
+  std::fprintf(stderr, "%s: Die Ausgabe kann nicht geschrieben werden: %s\n", program_invocation_short_name,
+               geschrieben ? "Schreibfehler" : std::strerror(fehler));
+  // Nothing more can reach the user; stdio must not try the lost output again on the way out.
+  _exit(1);
+}
 
 void protokoll_beginnen(const std::string& datei) {
   const char* programm = program_invocation_short_name;
@@ -165,13 +198,7 @@ void protokoll_beginnen(const std::string& datei) {
   }
   protokoll = fd;
   name = datei;
-  konsole().mitschreiben();
-}
-
-void protokoll_eingabe(const char* text, std::size_t laenge) {
-  if (protokoll < 0) return;
-  ausgabe_leeren();
-  protokoll_schreiben(text, laenge);
+  konsole().mitschreiben(protokoll_eingabe);
 }
 
 int sitzung_abschliessen() {
@@ -188,3 +215,5 @@ int sitzung_abschliessen() {
   }
   return verloren ? 1 : 0;
 }
+
+void programm_beenden() { std::exit(sitzung_abschliessen()); }

@@ -1,0 +1,39 @@
+// Files by name: which names may be used, opening a file for reading, and saving a file whole or not
+// at all, with the message of a failed save. The bottom of the library: it includes none of its files.
+#pragma once
+
+#include <string>
+
+// Whether a typed file name may be used. Always, except in fuzzing builds, which keep every file in the
+// working folder.
+bool pfad_erlaubt(const std::string& name);
+
+// Opens the named file for reading, without ever blocking; -1 when it cannot be opened or is not a
+// regular file (a directory, a FIFO, a device).
+int datei_oeffnen(const std::string& name);
+
+enum class Speicherfehler {
+  keiner,
+  schreibgeschuetzt,  // the existing file may not be opened for writing
+  keine_datei,        // the name stands for a folder, pipe, device or socket
+  fehlgeschlagen,     // not created or not completely written
+};
+
+// Saves `text` as the file `name`, as a plain overwrite would. On any failure a file of that name
+// keeps its old contents and no temporary file is left. Symbolic links are followed, a dangling one
+// creates its target. An existing file with one link is replaced by a complete new one with its owner,
+// group and rights; one with several links, of another owner or in a folder without room is
+// overwritten in place after the space for the new contents has been reserved. Signals that end the
+// program wait until the save is done; the file size limit makes it fail instead of ending the program.
+Speicherfehler datei_schreiben(const std::string& name, const std::string& text);
+
+// Opens `name` for a file that is written as the program goes, by the rules of a save: its symbolic
+// links are followed as there, anything but a regular file is refused and never opened, and a file that
+// may not be written is refused unchanged. Nothing of an existing file is changed yet: the caller
+// empties it (ftruncate), which keeps its links, owner, group and rights; a new file gets the rights of
+// a newly created one. Gives the descriptor, or -1 with the reason in `fehler` (for fehlgeschlagen also
+// in errno).
+int fortlaufend_oeffnen(const std::string& name, Speicherfehler& fehler);
+
+// The message of a failed save of the file `name` on the console; nothing when it succeeded.
+void speicherfehler_melden(Speicherfehler fehler, const std::string& name);

@@ -1,0 +1,34 @@
+// The session: what has been printed written out, the program's end, and the protocol of the session.
+//
+// The protocol holds everything the program prints and everything typed to it, in one file, in the
+// order a person sees it at the terminal. Output goes into it line by line as it is written out, a
+// typed line when the program first reads from it (the session hooks into the console's reader for
+// that), so the file reads like the session, and a program that is killed loses at most the line it
+// was printing.
+#pragma once
+
+#include <string>
+
+// At start, before any input is read: ends the program with status 1 and a message on standard error
+// when standard input or output is closed, and hooks ausgabe_leeren into the reader, so that every
+// wait for input writes out what has been printed first.
+void sitzung_beginnen();
+
+// Writes out what has been printed. When standard output cannot take it (a full device, a closed
+// channel), says so on standard error and ends the program with status 1, as the standard tools do.
+void ausgabe_leeren();
+
+// Starts the protocol in the file `name`, under the rules of a weight file's name and save: one word
+// of at most 19 characters, a path allowed, links followed as by a save, and neither a file that may
+// not be written nor anything but a regular file. An existing file is overwritten. One that cannot be
+// used, or that already is standard input, output or error, is refused with a message on standard
+// error, and the program ends with status 2 before its dialog.
+void protokoll_beginnen(const std::string& name);
+
+// At the end of a session: writes out what has been printed, ends the protocol's last line and closes
+// it. Gives the session's exit status: 0, or 1 when the protocol could not be written to its end (the
+// session then went on without it, after a message on standard error).
+int sitzung_abschliessen();
+
+// Ends the program after sitzung_abschliessen, with its status.
+[[noreturn]] void programm_beenden();
