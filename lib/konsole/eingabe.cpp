@@ -24,7 +24,6 @@ extern "C" int nn_terminal_lesen(char* ziel, int groesse);
 ssize_t lesen(int fd, char* ziel, std::size_t groesse) {
   return fd == STDIN_FILENO ? nn_terminal_lesen(ziel, int(groesse)) : read(fd, ziel, groesse);
 }
-
 #else
 ssize_t lesen(int fd, char* ziel, std::size_t groesse) { return read(fd, ziel, groesse); }
 #endif
