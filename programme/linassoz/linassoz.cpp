@@ -1,34 +1,23 @@
 // linassoz: a linear associator built by the Hebb rule. Each lernen adds the outer product of one
 // typed input and target vector to the weights; the outputs are the weighted sums minus the thresholds.
-#include <cstdio>
-
 #include "einschicht/einschicht.h"
+#include "einschicht/paarschicht.h"
 #include "konsole/aufruf.h"
-#include "konsole/dialog.h"
 #include "konsole/menue.h"
 
 namespace {
 
-Schicht schicht;   // n, m, w[i][j], theta[j] (zero except after einlesen)
-float x[10] = {};  // input vector, typed for lernen and ausfuehren
-float y[10] = {};  // target vector of lernen; ausfuehren writes its outputs here
+Paarschicht netz;  // n, m, w[i][j], theta[j], and the pair x, y of lernen and ausfuehren
 
 // The output function is the identity.
-float ausgabe(int j) { return schwellensumme(schicht, j, x); }
+float ausgabe(int j) { return schwellensumme(netz.schicht, j, netz.x); }
 
 // Asks n and m; vectors, weights and thresholds start at zero.
-void veraendern() {
-  std::printf("\n");
-  frage_bereich("Anzahl n der Neuronen in der Eingabeschicht ? ", "n", schicht.n, 1, Schicht::kMaxNeuronen);
-  frage_bereich("Anzahl m der Neuronen in der Ausgabeschicht ? ", "m", schicht.m, 1, Schicht::kMaxNeuronen);
-  for (int i = 1; i <= schicht.n; ++i) x[i] = 0;
-  for (int j = 1; j <= schicht.m; ++j) y[j] = 0;
-  schicht_nullen(schicht);
-}
+void veraendern() { paarschicht_veraendern(netz); }
 
 void lernen() {
-  vektor_lesen("x", x, schicht.n);
-  vektor_lesen("y", y, schicht.m);
+  paar_lesen(netz);
+  auto& [schicht, x, y] = netz;
   for (int j = 1; j <= schicht.m; ++j) {
     schicht.theta[j] = 0;
     for (int i = 1; i <= schicht.n; ++i)
@@ -36,19 +25,15 @@ void lernen() {
   }
 }
 
-void ausfuehren() {
-  vektor_lesen("x", x, schicht.n);
-  for (int j = 1; j <= schicht.m; ++j) y[j] = ausgabe(j);
-  ausgaben_zeigen(y, schicht.m);
-}
+void ausfuehren() { paarschicht_ausfuehren(netz, ausgabe); }
 
-void zeigen() { schicht_zeigen(schicht); }
+void zeigen() { schicht_zeigen(netz.schicht); }
 
-void speichern() { schicht_speichern(schicht); }
-void einlesen() { schicht_einlesen(schicht); }
+void speichern() { schicht_speichern(netz.schicht); }
+void einlesen() { schicht_einlesen(netz.schicht); }
 
 // The parameters in effect, for the help.
-void parameter_zeigen() { std::printf("  n = %d, m = %d\n", schicht.n, schicht.m); }
+void parameter_zeigen() { paarschicht_parameter_zeigen(netz); }
 
 constexpr Befehl befehle[] = {
     {'l', "lernen", "liest ein Paar x, y und addiert sein aeusseres Produkt (Hebb-Regel)", lernen},
