@@ -114,8 +114,9 @@ inline float Lernlauf<N>::exponentiale_und_ausgabe() {
 
 // The corrections of association mu, steps 1 to 5 per class. In phases, each a loop over all classes,
 // so that the work of different classes is independent and can run side by side. The number of classes
-// stays a run-time value: made a compile-time 2, g++ 12 at -O3 kept the net inputs' partial sums in
-// double instead of rounding each to float (BpgitterBitGleich caught it).
+// stays a run-time value: made a compile-time 2, g++ 12.2 at -O3 keeps the net inputs' partial sums
+// in double instead of rounding each to float (BpgitterBitGleich catches it; gcc12_slp_nachweis.cpp
+// shows the loop alone, with the command that runs it).
 template <class N>
 inline void Lernlauf<N>::korrigieren(int mu) {
   const double zwei_lambda = 2.0 * double(netz_.lambda);
