@@ -1,14 +1,10 @@
-// std::bit_cast, also where the C++ library lacks it (Emscripten's): the compiler's builtin does the
-// same, in constant expressions too.
+// The bits of a value as another type of the same size: std::bit_cast, written with the compiler's
+// builtin so that it also serves where the C++ library lacks std::bit_cast (Emscripten's), in
+// constant expressions too.
 #pragma once
 
-#include <bit>
-
-#if !defined(__cpp_lib_bit_cast)
-namespace std {
 template <class Nach, class Von>
-constexpr Nach bit_cast(const Von& von) noexcept {
+constexpr Nach bitmuster(const Von& von) noexcept {
+  static_assert(sizeof(Nach) == sizeof(Von));
   return __builtin_bit_cast(Nach, von);
 }
-}  // namespace std
-#endif

@@ -54,7 +54,7 @@ class GleicheTerme {
     const double betrag = std::fabs(t);
     if (!(betrag >= 0x1p-100 && betrag <= 0x1p100) || !tabelle_)
       return summe_gleicher_terme_einzeln(t, anzahl_);
-    const std::uint64_t bits = std::bit_cast<std::uint64_t>(betrag);
+    const std::uint64_t bits = bitmuster<std::uint64_t>(betrag);
     const Zahl T = Zahl((bits & ((std::uint64_t(1) << 52) - 1)) | (std::uint64_t(1) << 52));
     if ((T & 31) != 0) return summe_gleicher_terme_einzeln(t, anzahl_);
     std::uint64_t plan = plaene_[(bits >> (52 - kBits)) & (kZellen - 1)];
@@ -84,7 +84,7 @@ class GleicheTerme {
     }
     if (verlassen < 0) return summe_gleicher_terme_einzeln(t, anzahl_);
     const int L = int(bits >> 52) - 1023;
-    const double summe = double(o) * std::bit_cast<double>(std::uint64_t(L - 52 + 1023) << 52);
+    const double summe = double(o) * bitmuster<double>(std::uint64_t(L - 52 + 1023) << 52);
     return t < 0 ? -summe : summe;
   }
 

@@ -1,7 +1,6 @@
 #include "backprop/lernlauf.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <system_error>
 
@@ -70,7 +69,7 @@ float Lernlauf<N>::zyklus() {
 
 template <class N>
 inline bool Lernlauf<N>::gleich(int p, int v) const {
-  auto bits = [](float f) { return std::bit_cast<std::uint32_t>(f); };
+  auto bits = [](float f) { return bitmuster<std::uint32_t>(f); };
   for (int i = 1; i <= netz_.n; ++i)
     if (bits(netz_.w[i][p]) != bits(netz_.w[i][v])) return false;
   for (int j = 1; j <= netz_.m; ++j)
@@ -106,7 +105,7 @@ inline float Lernlauf<N>::exponentiale_und_ausgabe() {
     } else {
       exp_begrenzt_reihe(ex_ + c0, (c1 - c0 + 3) / 4 * 4);
     }
-    for (int c = c0; c < c1; ++c) h_[c] = float(1.0 / (1.0 + ex_[c]));
+    for (int c = c0; c < c1; ++c) h_[c] = sigmoid_aus_exponential(ex_[c]);
     for (int p = vertreter_[c0]; p < vertreter_[c1]; ++p)
       o = float(double(o) + double(stand_.g[1][klasse_[p]]) * double(h_[klasse_[p]]));
   }
@@ -115,8 +114,9 @@ inline float Lernlauf<N>::exponentiale_und_ausgabe() {
 
 // The corrections of association mu, steps 1 to 5 per class. In phases, each a loop over all classes,
 // so that the work of different classes is independent and can run side by side. The number of classes
-// stays a run-time value: made a compile-time 2, g++ 12 at -O3 kept the net inputs' partial sums in
-// double instead of rounding each to float (BpgitterBitGleich caught it).
+// stays a run-time value: made a compile-time 2, g++ 12.2 at -O3 keeps the net inputs' partial sums
+// in double instead of rounding each to float (BpgitterBitGleich catches it; gcc12_slp_nachweis.cpp
+// shows the loop alone, with the command that runs it).
 template <class N>
 inline void Lernlauf<N>::korrigieren(int mu) {
   const double zwei_lambda = 2.0 * double(netz_.lambda);
@@ -131,22 +131,20 @@ inline void Lernlauf<N>::korrigieren(int mu) {
     const double xi = double(netz_.x[i][mu]);
     for (int c = 0; c < k; ++c) net_[c] = float(double(net_[c]) + double(stand_.w[i][c]) * xi);
   }
-  for (int c = 0; c < k; ++c) ex_[c] = -(beta * double(float(double(net_[c]) - double(stand_.theta[c]))));
+  // ex_ holds the exponents here ...
+  for (int c = 0; c < k; ++c)
+    ex_[c] = transferexponent(beta, float(double(net_[c]) - double(stand_.theta[c])));
   for (int c = k; c < (k + 3) / 4 * 4; ++c) ex_[c] = 0;
-  // Step 2, with the rest of step 1.
+  // ... and their exponentials from here on. Step 2, with the rest of step 1.
   if (netz_.m == 1) {
     o_[1] = exponentiale_und_ausgabe();
   } else {
     exp_begrenzt_reihe(ex_, (k + 3) / 4 * 4);
-    for (int c = 0; c < k; ++c) h_[c] = float(1.0 / (1.0 + ex_[c]));
+    for (int c = 0; c < k; ++c) h_[c] = sigmoid_aus_exponential(ex_[c]);
     for (int j = 1; j <= netz_.m; ++j) o_[j] = ausgabe(j);
   }
-  // ableitung from the same exponential: (e*beta) / ((e + 1)*(e + 1)), as it multiplies.
-  for (int c = 0; c < k; ++c) {
-    const double e = ex_[c];
-    const double quotient = (e * beta) / ((e + 1.0) * (e + 1.0));
-    a_[c] = std::isnan(quotient) ? 0.0f : float(quotient);
-  }
+  // ableitung from the same exponential.
+  for (int c = 0; c < k; ++c) a_[c] = ableitung_aus_exponential(ex_[c], beta);
   // Step 3.
   const double d1 = netz_.m >= 1 ? double(netz_.y[1][mu]) - double(o_[1]) : 0.0;
   for (int c = 0; c < k; ++c) e_[c] = netz_.m >= 1 ? float(0.0 + d1 * double(stand_.g[1][c])) : 0.0f;
@@ -189,10 +187,9 @@ inline void Lernlauf<N>::korrekturen_eine_klasse() {
     // exponential of -beta*(net - theta), where the sign of a zero makes no difference.
     float net = n >= 1 ? w[1] * netz_.x[1][mu] : 0.0f;
     for (int i = 2; i <= n; ++i) net = float(double(net) + double(w[i]) * double(netz_.x[i][mu]));
-    const double ex = exp_begrenzt(-(beta * double(net - theta)));
-    const float h = float(1.0 / (1.0 + ex));
-    const double quotient = (ex * beta) / ((ex + 1.0) * (ex + 1.0));
-    const float a = std::isnan(quotient) ? 0.0f : float(quotient);
+    const double ex = exp_begrenzt(transferexponent(beta, net - theta));
+    const float h = sigmoid_aus_exponential(ex);
+    const float a = ableitung_aus_exponential(ex, beta);
     // Steps 2 to 4; for one class the error e of step 3 is the same sum for every neuron.
     double e = 0;
     if (EINE_AUSGABE) {
@@ -265,7 +262,8 @@ inline float Lernlauf<N>::fehlersumme_im_block(const Stand& stand, int anfang, f
   for (int i = 1; i <= netz_.n; ++i) {
     for (int b = 0; b < B; ++b) xb_[i][b] = double(netz_.x[i][anfang + b]);
   }
-  // hb_ holds the exponent -beta*(net - theta) ...
+  // hb_ holds the exponents ...
+  const double beta = double(netz_.beta);
   for (int c = 0; c < klassen_; ++c) {
     float net[B] = {};
     for (int i = 1; i <= netz_.n; ++i) {
@@ -273,13 +271,13 @@ inline float Lernlauf<N>::fehlersumme_im_block(const Stand& stand, int anfang, f
       for (int b = 0; b < B; ++b) net[b] = float(double(net[b]) + w * xb_[i][b]);
     }
     for (int b = 0; b < B; ++b)
-      hb_[c * B + b] = -(double(netz_.beta) * double(float(double(net[b]) - double(stand.theta[c]))));
+      hb_[c * B + b] = transferexponent(beta, float(double(net[b]) - double(stand.theta[c])));
   }
-  // ... then its exponential, all classes' side by side in one row ...
+  // ... then their exponentials, all classes' side by side in one row ...
   exp_begrenzt_reihe(hb_, klassen_ * B);
-  // ... then the hidden output.
+  // ... then the hidden outputs.
   for (int c = 0; c < klassen_; ++c) {
-    for (int b = 0; b < B; ++b) hb_[c * B + b] = double(float(1.0 / (1.0 + hb_[c * B + b])));
+    for (int b = 0; b < B; ++b) hb_[c * B + b] = double(sigmoid_aus_exponential(hb_[c * B + b]));
   }
   for (int j = 1; j <= netz_.m; ++j) {
     for (int c = 0; c < klassen_; ++c) {

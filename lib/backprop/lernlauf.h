@@ -9,9 +9,11 @@
 // than once per output, for blocks of associations side by side. The error pass may run on a second
 // core.
 //
-// The paths, one row each: when it is taken, which steps of the reference it reproduces (referenzzyklus:
-// 1 h and a, 2 o, 3 e, 4 g, 5 w and theta; referenzfehler: E), and the test that reaches it (in
-// lernlauf_test.cpp unless named otherwise; "zero", "distinct", "partly equal" are its start weights).
+// The paths, one row each: when it is taken, which steps of the reference it reproduces (as
+// referenzzyklus.h labels them: 1 h and a, 2 o, 3 e, 4 g, 5 w and theta; referenzfehler: E), and the
+// test that reaches it (in lernlauf_test.cpp unless named otherwise; "zero", "distinct", "partly equal"
+// are its start weights). Every path forms h and a from one exponential with transferexponent,
+// sigmoid_aus_exponential and ableitung_aus_exponential (transfer.h), as the reference does.
 //
 //   path                              taken when                      reproduces      reached by
 //   korrekturen_eine_klasse<2, true>  one class, n = 2, m = 1:        1-5; the q      BpgitterBitGleich,
@@ -36,6 +38,9 @@
 // Every float sum and product is formed as in the reference cycle, in the same order; where a step is
 // shortened (a product of two floats rounded at once, the first term of net without the addition to 0),
 // the comment at that line says why the bits stay the same.
+//
+// The plain build (NN_SCHLICHT) compiles referenzlauf.cpp instead of lernlauf.cpp: the same class then
+// runs referenzzyklus and referenzfehler, on one core.
 #pragma once
 
 #include <thread>

@@ -1,6 +1,14 @@
 // The reference learning cycle: online backpropagation evaluated step by step, exactly as the rule is
 // written, one association after the other. It is the measure of the fast cycle (lernlauf.h), which
 // must give the same bits; the programs learn with the fast one.
+//
+// The steps of a cycle, for each association mu in order, as the fast cycle's comments name them:
+//   1  hidden outputs h[p] and their derivatives a[p]
+//   2  outputs o[j]
+//   3  errors e[p] of the hidden neurons, through the output weights before their correction
+//   4  corrections of the output weights g
+//   5  corrections of the input weights w and thresholds theta
+// and after the cycle, in referenzfehler, the summed squared error E.
 #pragma once
 
 #include "backprop/netz.h"
@@ -14,30 +22,31 @@ void referenzzyklus(N& netz) {
   for (int mu = 1; mu <= netz.t; ++mu) {
     const float* v = &netz.x[0][mu];
     const int schritt = sizeof(netz.x[0]) / sizeof(float);
-    // Hidden outputs h and derivatives a.
+    // Step 1: hidden outputs h and derivatives a.
     for (int p = 1; p <= netz.q; ++p) {
       float net = netzeingabe(netz, p, v, schritt);
       float u = float(double(net) - double(netz.theta[p]));
       h[p] = transferfunktion(netz.beta, u);
       a[p] = ableitung(netz.beta, u);
     }
-    // Outputs o.
+    // Step 2: outputs o.
     for (int j = 1; j <= netz.m; ++j) {
       o[j] = 0;
       for (int p = 1; p <= netz.q; ++p) o[j] = float(double(o[j]) + double(netz.g[p][j]) * double(h[p]));
     }
-    // Error e of each hidden neuron, through the output weights before their correction.
+    // Step 3: error e of each hidden neuron, through the output weights before their correction.
     for (int p = 1; p <= netz.q; ++p) {
       e[p] = 0;
       for (int j = 1; j <= netz.m; ++j)
         e[p] = float(double(e[p]) + (double(netz.y[j][mu]) - double(o[j])) * double(netz.g[p][j]));
     }
-    // Corrections of the output weights g, then of the input weights w and thresholds theta.
+    // Step 4: corrections of the output weights g.
     for (int j = 1; j <= netz.m; ++j) {
       for (int p = 1; p <= netz.q; ++p)
         netz.g[p][j] = float(double(netz.g[p][j]) +
                              ((double(netz.y[j][mu]) - double(o[j])) * zwei_lambda) * double(h[p]));
     }
+    // Step 5: corrections of the input weights w and thresholds theta.
     for (int p = 1; p <= netz.q; ++p) {
       for (int i = 1; i <= netz.n; ++i)
         netz.w[i][p] = float(double(netz.w[i][p]) +
@@ -47,7 +56,7 @@ void referenzzyklus(N& netz) {
   }
 }
 
-// The summed squared error E over all associations with the weights as they stand.
+// E: the summed squared error over all associations with the weights as they stand.
 template <class N>
 float referenzfehler(const N& netz) {
   float E = 0;

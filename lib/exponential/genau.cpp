@@ -21,7 +21,7 @@
 
 #include "exponential/exp_begrenzt.h"
 #include "exponential/pfade.h"
-#include "exponential/tabelle.h"
+#include "exponential/zweierpotenzen.h"
 
 namespace exponential {
 namespace {

@@ -5,9 +5,9 @@
 #include "ansicht/fehlerkurve.h"
 #include "ansicht/karte.h"
 #include "ansicht/svg.h"
-#include "backprop/bedienung.h"
 #include "backprop/netz.h"
-#include "backprop/tabelle.h"
+#include "bpbedienung/bedienung.h"
+#include "bpbedienung/fehlertabelle.h"
 #include "konsole/assoziationstabelle.h"
 #include "konsole/aufruf.h"
 #include "konsole/dialog.h"
@@ -31,10 +31,7 @@ void veraendern() {
                 AssozNetz::kMaxNeuronen);
   frage_bereich("Anzahl m der Neuronen in der Ausgabeschicht ? ", "m", netz.m, 0, AssozNetz::kMaxNeuronen);
   frage_bereich("Anzahl t der zu lernenden Assoziationen ? ", "t", netz.t, 0, AssozNetz::kMaxAssoziationen);
-  frage_reell("Stauchungsparameter beta der Transferfunktion ? ", netz.beta);
-  frage_reell("Lernrate lambda mit der iteriert werden soll ? ", netz.lambda);
-  frage_bereich("Anzahl s_max der maximal zu durchlaufenden Lernzyklen ? ", "s_max", netz.s_max, 1, 32767);
-  frage_reell("Zu unterschreitender maximaler Fehler epsilon ? ", netz.epsilon);
+  lernparameter_fragen(netz);
   gewichte_nullen(netz);
 }
 

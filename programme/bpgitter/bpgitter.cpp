@@ -5,9 +5,9 @@
 #include "ansicht/fehlerkurve.h"
 #include "ansicht/karte.h"
 #include "ansicht/svg.h"
-#include "backprop/bedienung.h"
 #include "backprop/gitter.h"
-#include "backprop/tabelle.h"
+#include "bpbedienung/bedienung.h"
+#include "bpbedienung/fehlertabelle.h"
 #include "konsole/aufruf.h"
 #include "konsole/dialog.h"
 #include "konsole/menue.h"
@@ -40,10 +40,7 @@ void veraendern() {
                 GitterNetz::kMaxNeuronen);
   frage_bereich("Anzahl Pxy der x-y-Abtastpunkte (ergibt Pxy*Pxy Assoziationen) ? ", "Pxy", Pxy, 2, kMaxPxy);
   netz.t = static_cast<std::int16_t>(Pxy * Pxy);
-  frage_reell("Stauchungsparameter beta der Transferfunktion ? ", netz.beta);
-  frage_reell("Lernrate lambda mit der iteriert werden soll ? ", netz.lambda);
-  frage_bereich("Anzahl s_max der maximal zu durchlaufenden Lernzyklen ? ", "s_max", netz.s_max, 1, 32767);
-  frage_reell("Zu unterschreitender maximaler Fehler epsilon ? ", netz.epsilon);
+  lernparameter_fragen(netz);
   gewichte_nullen(netz);
 }
 

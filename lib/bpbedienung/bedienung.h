@@ -1,6 +1,7 @@
 // The menu operations that bpgitter and bpassoz share: lernen's cycles with their progress reports and
-// stop rules, ausfuehren, zeigen, and the weight file of speichern and einlesen. Each is compiled in
-// bedienung.cpp for the two networks, GitterNetz and AssozNetz.
+// stop rules, the learning parameters of veraendern and the help, ausfuehren, zeigen, and the weight
+// file of speichern and einlesen. Each is compiled in bedienung.cpp for the two networks, GitterNetz
+// and AssozNetz.
 #pragma once
 
 #include "ansicht/fehlerkurve.h"
@@ -12,6 +13,10 @@
 // error of every cycle, from the first.
 template <class N>
 void lernzyklen(N& netz, Fehlerverlauf& verlauf);
+
+// The questions of veraendern for the learning parameters beta, lambda, s_max (1..32767) and epsilon.
+template <class N>
+void lernparameter_fragen(N& netz);
 
 // The line of the help with the learning parameters beta, lambda, s_max and epsilon.
 template <class N>

@@ -1,6 +1,6 @@
 // The table of t: its outputs are those of ausfuehren, its sum the error the learning cycle reports;
 // the characters of the grid.
-#include "backprop/tabelle.h"
+#include "bpbedienung/fehlertabelle.h"
 
 #include <gtest/gtest.h>
 

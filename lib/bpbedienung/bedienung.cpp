@@ -1,10 +1,9 @@
-#include "backprop/bedienung.h"
+#include "bpbedienung/bedienung.h"
 
 #include <cmath>
 #include <cstdio>
 
 #include "backprop/lernlauf.h"
-#include "backprop/referenzzyklus.h"
 #include "konsole/dialog.h"
 #include "konsole/druckwert.h"
 #include "konsole/gewichtsdatei.h"
@@ -15,18 +14,7 @@ void lernzyklen(N& netz, Fehlerverlauf& verlauf) {
   netz.s = 0;
   verlauf.leeren();
   const int intervall = netz.s_max / 100 >= 1 ? netz.s_max / 100 : 1;
-#ifdef NN_SCHLICHT
-  // The plain build, the measure of the fast one's speed: the reference cycle and its error.
-  struct {
-    N& netz;
-    float zyklus() {
-      referenzzyklus(netz);
-      return referenzfehler(netz);
-    }
-  } lauf{netz};
-#else
   Lernlauf<N> lauf(netz);
-#endif
   for (;;) {
     ++netz.s;
     const float E = lauf.zyklus();
@@ -55,6 +43,14 @@ void lernzyklen(N& netz, Fehlerverlauf& verlauf) {
       return;
     }
   }
+}
+
+template <class N>
+void lernparameter_fragen(N& netz) {
+  frage_reell("Stauchungsparameter beta der Transferfunktion ? ", netz.beta);
+  frage_reell("Lernrate lambda mit der iteriert werden soll ? ", netz.lambda);
+  frage_bereich("Anzahl s_max der maximal zu durchlaufenden Lernzyklen ? ", "s_max", netz.s_max, 1, 32767);
+  frage_reell("Zu unterschreitender maximaler Fehler epsilon ? ", netz.epsilon);
 }
 
 template <class N>
@@ -138,6 +134,7 @@ void netz_zufall(N& netz) {
 }
 
 #define BEDIENUNG_FUER(N)                       \
+  template void lernparameter_fragen(N&);       \
   template void lernparameter_zeigen(const N&); \
   template void netz_ausfuehren(N&);            \
   template void netz_zeigen(const N&);          \

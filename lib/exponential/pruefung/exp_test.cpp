@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "exponential/exp_begrenzt.h"
-#include "exponential/mpfr_vergleich.h"
 #include "exponential/pfade.h"
+#include "exponential/pruefung/mpfr_vergleich.h"
+#include "exponential/pruefung/zerlegung.h"
 #include "exponential/schnellweg.h"
-#include "exponential/tabelle.h"
-#include "exponential/zerlegung.h"
+#include "exponential/zweierpotenzen.h"
 
 namespace exponential {
 namespace {

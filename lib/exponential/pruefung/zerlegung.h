@@ -1,5 +1,5 @@
 // For the test of the fast path's bound: its result before the rounding test, with and without fused
-// multiply-add (zerlegung_fma.cpp is compiled for processors that have it).
+// multiply-add (zerlegung.cpp, compiled once for each).
 #pragma once
 
 namespace exponential {

@@ -1,4 +1,4 @@
-#include "backprop/tabelle.h"
+#include "bpbedienung/fehlertabelle.h"
 
 #include <cmath>
 #include <cstdio>

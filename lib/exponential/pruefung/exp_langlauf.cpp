@@ -8,10 +8,10 @@
 #include <thread>
 #include <vector>
 
-#include "exponential/mpfr_vergleich.h"
 #include "exponential/pfade.h"
+#include "exponential/pruefung/mpfr_vergleich.h"
+#include "exponential/pruefung/zerlegung.h"
 #include "exponential/schnellweg.h"
-#include "exponential/zerlegung.h"
 
 namespace {
 
