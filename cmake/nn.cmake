@@ -3,17 +3,51 @@
 # nn_programm(NAME QUELLEN file... BIBLIOTHEKEN target...)
 # The program NAME: its executable in bin/, installed with its manual pages man/NAME.1 (English) and
 # man/de/NAME.1 (German, found by man -L de), both gzipped, and entered in the list of programs (global
-# property NN_PROGRAMME) that the tests, the installation test and the fuzz regression read.
+# property NN_PROGRAMME) that the tests, the installation test and the fuzz regression read. Its
+# description programme/NAME/programm.txt must name what they need; its purpose sentence reaches the
+# program as the string NN_ZWECK.
 function(nn_programm name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "QUELLEN;BIBLIOTHEKEN")
+  nn_programmdaten_lesen(${CMAKE_CURRENT_SOURCE_DIR}/programm.txt zweck)
   add_executable(${name} ${arg_QUELLEN})
   target_link_libraries(${name} PRIVATE ${arg_BIBLIOTHEKEN})
+  # Every byte as a hexadecimal escape, so that no character of the sentence means anything to the
+  # shell, make or ninja on its way to the compiler.
+  string(HEX "${zweck}" zeichen)
+  string(REGEX REPLACE "(..)" "\\\\x\\1" zeichen "${zeichen}")
+  target_compile_definitions(${name} PRIVATE "NN_ZWECK=\"${zeichen}\"")
   install(TARGETS ${name})
   nn_handbuch_packen(${PROJECT_SOURCE_DIR}/man/${name}.1 ${name} man1 seite)
   install(FILES ${seite} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   nn_handbuch_packen(${PROJECT_SOURCE_DIR}/man/de/${name}.1 ${name} de/man1 seite)
   install(FILES ${seite} DESTINATION ${CMAKE_INSTALL_MANDIR}/de/man1)
   set_property(GLOBAL APPEND PROPERTY NN_PROGRAMME ${name})
+endfunction()
+
+# nn_programmdaten_lesen(DATEI ZWECK)
+# Checks the description file DATEI (format: tools/beschreibung.py) for the keys the build and the
+# tests need and sets ZWECK to its one-line purpose sentence. A missing file or key stops the
+# configuration with its name. A change of the file configures the build anew.
+function(nn_programmdaten_lesen datei ergebnis)
+  if(NOT EXISTS ${datei})
+    message(FATAL_ERROR "${datei} is missing: every program describes itself there (zweck, dialog, "
+                        "zeigen, beispiel; see the comment at the top of any other programm.txt)")
+  endif()
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${datei})
+  file(READ ${datei} inhalt)
+  # A key counts with a value on its line or a block of lines indented by two blanks below it.
+  foreach(eintrag "zweck|the sentence --help prints" "dialog|the answers of a short dialog the tests type"
+                  "zeigen|a command that prints something after the dialog" "beispiel|the example the browser test types")
+    string(REPLACE "|" ";" eintrag "${eintrag}")
+    list(POP_FRONT eintrag schluessel)
+    if(NOT "\n${inhalt}" MATCHES "\n${schluessel}:[ \t]*([^ \t\n]|\n  )")
+      message(FATAL_ERROR "${datei} has no '${schluessel}:' (${eintrag})")
+    endif()
+  endforeach()
+  if(NOT "\n${inhalt}" MATCHES "\nzweck:[ \t]*([^\n]*[^ \t\n])")
+    message(FATAL_ERROR "${datei}: 'zweck:' is the sentence --help prints, on the key's own line")
+  endif()
+  set(${ergebnis} "${CMAKE_MATCH_1}" PARENT_SCOPE)
 endfunction()
 
 # nn_handbuch_packen(QUELLE NAME ORDNER ERGEBNIS)

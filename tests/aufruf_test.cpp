@@ -7,10 +7,10 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <ostream>
 #include <string>
 #include <vector>
 
+#include "testhilfe/beschreibung.h"
 #include "testhilfe/dateien.h"
 #include "testhilfe/lauf.h"
 
@@ -18,38 +18,28 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Each program with the answers of a short dialog and a command that prints something.
-struct Programm {
-  const char* name;
-  const char* sitzung;
-};
-
-const Programm kProgramme[] = {
-    {"bpgitter", "2\n3\n1\n0.5\n10\n0.01\nz\nb\n"},
-    {"bpassoz", "2\n2\n1\n1\n1\n0.5\n10\n0.01\nz\nb\n"},
-    {"perzeptron", "2\n1\n1\n10\nz\nb\n"},
-    {"perzeptron1", "2\n1\nz\nb\n"},
-    {"linassoz", "2\n1\nz\nb\n"},
-    {"stufennetz", "3\na 0.5 0.5\nb\n"},
-    {"bildbam", "1\n2\n1\n3\nz\nb\n"},
-    {"bildhopfield", "2\n2\nh\nb\n"},
-    {"bam", "2\n3\nz\nb\n"},
-};
-
-void PrintTo(const Programm& programm, std::ostream* aus) { *aus << programm.name; }
-
-class Aufruf : public testing::TestWithParam<Programm> {
+// Each program of the build, typing the short session its programm.txt describes: the dialog, a command
+// that prints something, and b.
+class Aufruf : public testing::TestWithParam<std::string> {
  protected:
+  void SetUp() override {
+    const Beschreibung beschreibung = Beschreibung::des_programms(name());
+    std::string dialog, zeigen;
+    ASSERT_TRUE(beschreibung.pflicht("dialog", "the answers of a short dialog", &dialog));
+    ASSERT_TRUE(beschreibung.pflicht("zeigen", "a command that prints something after the dialog", &zeigen));
+    sitzung_ = dialog + zeigen + "\nb\n";
+  }
   // Runs the program in the test's folder with the session typed.
   Lauf lauf(const std::vector<std::string>& argumente, long dateigroesse = -1) {
-    schreibe_datei(ordner_ / "ein.txt", GetParam().sitzung);
-    return starten(fs::path(PROGRAMME) / GetParam().name, ordner_ / "ein.txt", ordner_.pfad(), dateigroesse,
+    schreibe_datei(ordner_ / "ein.txt", sitzung_);
+    return starten(fs::path(PROGRAMME) / name(), ordner_ / "ein.txt", ordner_.pfad(), dateigroesse,
                    argumente);
   }
-  std::string name() const { return GetParam().name; }
+  std::string name() const { return GetParam(); }
   // The usage as --help prints it.
   std::string nutzung() { return lauf({"--help"}).ausgabe; }
   Testordner ordner_;
+  std::string sitzung_;
 };
 
 TEST_P(Aufruf, HilfeUndVersion) {
@@ -156,7 +146,7 @@ TEST_P(Aufruf, ProtokolldateiAbgelehnt) {
     EXPECT_EQ(l.ausgabe, "");
     EXPECT_EQ(l.fehlerausgabe, name() + ": " + fall.meldung + "\n");
     EXPECT_FALSE(fs::exists(ordner_ / "fehlt"));
-    EXPECT_EQ(lies_datei(ordner_ / "ein.txt"), GetParam().sitzung);
+    EXPECT_EQ(lies_datei(ordner_ / "ein.txt"), sitzung_);
   }
   EXPECT_EQ(lies_datei(ordner_ / "alt.txt"), "bleibt\n");
   // Write protection binds everyone but the superuser.
@@ -193,8 +183,7 @@ TEST_P(Aufruf, FormenDerOptionSchreibenDasselbeProtokoll) {
     EXPECT_EQ(protokoll, erstes);
   }
   // The whole session is in it: the first answer after its question, and the last command.
-  const std::string sitzung = GetParam().sitzung;
-  EXPECT_NE(erstes.find("? " + sitzung.substr(0, sitzung.find('\n') + 1)), std::string::npos) << erstes;
+  EXPECT_NE(erstes.find("? " + sitzung_.substr(0, sitzung_.find('\n') + 1)), std::string::npos) << erstes;
   EXPECT_TRUE(erstes.ends_with(":\nb\n")) << erstes;
   EXPECT_EQ(erstes.find("xxxxxxxxxx"), std::string::npos) << erstes;
 }
@@ -214,7 +203,7 @@ TEST_P(Aufruf, ProtokollOhneRaumSitzungGehtWeiter) {
   EXPECT_EQ(lies_datei(ordner_ / "p.txt"), lies_datei(ordner_ / "voll.txt").substr(0, 100));
 }
 
-INSTANTIATE_TEST_SUITE_P(Programme, Aufruf, testing::ValuesIn(kProgramme),
-                         [](const testing::TestParamInfo<Programm>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Programme, Aufruf, testing::ValuesIn(programme_des_baus()),
+                         [](const testing::TestParamInfo<std::string>& info) { return info.param; });
 
 }  // namespace

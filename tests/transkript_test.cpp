@@ -8,8 +8,8 @@
 //                   nothing left behind)
 //   FALL.optionen   lines "dateigroesse N" (largest file the program may write, in bytes) and
 //                   "argumente WORT..." (the program's command line, such as -p protokoll.txt)
-// With TRANSKRIPTE_NEU=1 in the environment a failing case writes what the program printed to FALL.aus,
-// for review with git diff.
+// With TRANSKRIPTE_NEU=1 in the environment a failing case writes what the program printed to FALL.aus
+// and the files it left to FALL.danach/ (none when they are FALL.dateien), for review with git diff.
 //
 // Every case without options runs a second time with a protocol: standard output must stay the same
 // byte for byte, and the protocol must be that output with the lines typed so far put in between.
@@ -148,6 +148,11 @@ TEST_P(Transkript, LaeuftWieErwartet) {
     auto soll_dateien = ordnerinhalt(fs::exists(danach) ? danach : dateien);
     auto ist_dateien = ordnerinhalt(arbeitsordner.pfad());
     EXPECT_EQ(ist_dateien, soll_dateien) << "files in the working folder after the run";
+    if (ist_dateien != soll_dateien && std::getenv("TRANSKRIPTE_NEU") != nullptr) {
+      fs::remove_all(danach);
+      if (ist_dateien != ordnerinhalt(dateien))
+        fs::copy(arbeitsordner.pfad(), danach, fs::copy_options::recursive);
+    }
   }
 }
 

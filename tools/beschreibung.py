@@ -66,3 +66,16 @@ def pflicht(werte: dict, pfad, schluessel: str, wozu: str) -> str:
     if schluessel not in werte or werte[schluessel] == "":
         raise Beschreibungsfehler(f"{pfad} has no {schluessel!r}: {wozu}")
     return werte[schluessel]
+
+
+if __name__ == "__main__":
+    # tools/beschreibung.py DATEI SCHLUESSEL [WOZU]: prints the value, for scripts in other languages.
+    import sys
+
+    if len(sys.argv) < 3:
+        sys.exit("usage: beschreibung.py DATEI SCHLUESSEL [WOZU]")
+    datei, schluessel, *wozu = sys.argv[1:]
+    try:
+        print(pflicht(lesen(datei), datei, schluessel, " ".join(wozu) or "asked for"), end="")
+    except Beschreibungsfehler as fehler:
+        sys.exit(str(fehler))

@@ -1,7 +1,7 @@
-// Writes the folder of the web edition: index.html with the nine programs, a page per program with its
-// terminal, files and examples, and everything they load (the programs' scripts with their WebAssembly,
-// xterm.js, the examples as a script), so that the folder needs nothing from elsewhere and also works
-// opened as files, where a page may not fetch its neighbours.
+// Writes the folder of the web edition: index.html with every program of the list, a page per program
+// with its terminal, files and examples, and everything they load (the programs' scripts with their
+// WebAssembly, xterm.js, the examples as a script), so that the folder needs nothing from elsewhere and
+// also works opened as files, where a page may not fetch its neighbours.
 //
 //   node seite_bauen.mjs QUELLE PROGRAMME.TXT BIN AUS
 //

@@ -73,6 +73,6 @@ constexpr Befehl befehle[] = {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  aufruf_auswerten(argc, argv, "Ein bidirektionaler Assoziativspeicher fuer getippte bipolare Vektoren.");
+  aufruf_auswerten(argc, argv, NN_ZWECK);
   return menue(veraendern, kMenueVoll, befehle, parameter_zeigen, kAbrufHinweis);
 }

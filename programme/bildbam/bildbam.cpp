@@ -83,7 +83,6 @@ constexpr Befehl befehle[] = {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  aufruf_auswerten(argc, argv,
-                   "Ein bidirektionaler Assoziativspeicher zwischen zwei Bildern aus Bilddateien.");
+  aufruf_auswerten(argc, argv, NN_ZWECK);
   return menue(veraendern, kMenueVoll, befehle, parameter_zeigen, kAbrufHinweis);
 }

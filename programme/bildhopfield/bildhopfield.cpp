@@ -74,7 +74,6 @@ constexpr Befehl befehle[] = {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  aufruf_auswerten(argc, argv,
-                   "Ein Hopfield-artiger Speicher dritter Ordnung, der ein kleines Bild wiederherstellt.");
+  aufruf_auswerten(argc, argv, NN_ZWECK);
   return menue(veraendern, kMenueKurz, befehle, parameter_zeigen, kAbrufHinweis);
 }

@@ -135,8 +135,6 @@ constexpr Befehl befehle[] = {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  aufruf_auswerten(argc, argv,
-                   "Backpropagation: ein Netz mit n Eingaengen, q verborgenen Neuronen und m linearen "
-                   "Ausgaengen lernt t getippte Assoziationen.");
+  aufruf_auswerten(argc, argv, NN_ZWECK);
   return menue(veraendern, kMenueVoll, befehle, parameter_zeigen);
 }

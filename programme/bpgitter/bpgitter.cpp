@@ -101,8 +101,6 @@ constexpr Befehl befehle[] = {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  aufruf_auswerten(argc, argv,
-                   "Backpropagation: ein Netz mit 2 Eingaengen, q verborgenen Neuronen und einem linearen "
-                   "Ausgang lernt eine Bereichsfunktion des Einheitsquadrats aus Pxy*Pxy Gitterpunkten.");
+  aufruf_auswerten(argc, argv, NN_ZWECK);
   return menue(veraendern, kMenueVoll, befehle, parameter_zeigen);
 }

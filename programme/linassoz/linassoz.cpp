@@ -47,8 +47,6 @@ constexpr Befehl befehle[] = {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  aufruf_auswerten(argc, argv,
-                   "Ein linearer Assoziativspeicher nach der Hebb-Regel: jedes lernen addiert das aeussere "
-                   "Produkt eines getippten Paars.");
+  aufruf_auswerten(argc, argv, NN_ZWECK);
   return menue(veraendern, kMenueVoll, befehle, parameter_zeigen);
 }

@@ -186,8 +186,6 @@ constexpr Befehl befehle[] = {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  aufruf_auswerten(argc, argv,
-                   "Die Perzeptron-Lernregel in Lernzyklen: eine Schicht von Schwellwertneuronen lernt t "
-                   "getippte Assoziationen.");
+  aufruf_auswerten(argc, argv, NN_ZWECK);
   return menue(veraendern, kMenueVoll, befehle, parameter_zeigen);
 }

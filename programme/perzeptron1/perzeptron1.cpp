@@ -47,8 +47,6 @@ constexpr Befehl befehle[] = {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  aufruf_auswerten(argc, argv,
-                   "Die Perzeptron-Lernregel Schritt fuer Schritt: jedes lernen macht eine Korrektur an "
-                   "einem getippten Paar.");
+  aufruf_auswerten(argc, argv, NN_ZWECK);
   return menue(veraendern, kMenueVoll, befehle, parameter_zeigen);
 }

@@ -68,8 +68,6 @@ constexpr Befehl befehle[] = {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  aufruf_auswerten(
-      argc, argv,
-      "Ein Netz aus Stufenneuronen, ohne Training aus den Abtastwerten einer Bereichsfunktion gebaut.");
+  aufruf_auswerten(argc, argv, NN_ZWECK);
   return menue(veraendern, kMenueKurz, befehle, parameter_zeigen);
 }

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <thread>
 
+#include "testhilfe/dateien.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -23,27 +25,33 @@ void sammeln(int fd, std::string* text) {
 }  // namespace
 
 Lauf starten(const fs::path& programm, const fs::path& eingabe, const fs::path& arbeitsordner,
-             long dateigroesse, const std::vector<std::string>& argumente) {
+             const Laufart& art) {
   std::vector<char*> argv{const_cast<char*>(programm.c_str())};
-  for (const std::string& argument : argumente) argv.push_back(const_cast<char*>(argument.c_str()));
+  for (const std::string& argument : art.argumente) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
-  int ausgabekanal[2], fehlerkanal[2];
+  int ausgabekanal[2], fehlerkanal[2], eingabekanal[2] = {-1, -1};
   EXPECT_EQ(pipe(ausgabekanal), 0);
   EXPECT_EQ(pipe(fehlerkanal), 0);
+  if (art.eingabe == Eingabeart::nicht_blockierend) {
+    EXPECT_EQ(pipe(eingabekanal), 0);
+    // The flag belongs to the pipe's reading end, which the program gets.
+    fcntl(eingabekanal[0], F_SETFL, O_NONBLOCK);
+  }
   pid_t pid = fork();
   if (pid == 0) {
-    int ein = open(eingabe.c_str(), O_RDONLY);
+    int ein = art.eingabe == Eingabeart::nicht_blockierend ? eingabekanal[0] : -1;
     // Without its input file the program would read the test's own standard input.
-    if (ein < 0 || dup2(ein, 0) < 0) _exit(126);
-    dup2(ausgabekanal[1], 1);
-    dup2(fehlerkanal[1], 2);
-    close(ausgabekanal[0]);
-    close(fehlerkanal[0]);
+    if (art.eingabe == Eingabeart::datei && (ein = open(eingabe.c_str(), O_RDONLY)) < 0) _exit(126);
+    const int aus = art.ausgabe == Ausgabeart::voll ? open("/dev/full", O_WRONLY) : ausgabekanal[1];
+    if ((ein >= 0 && dup2(ein, 0) < 0) || dup2(aus, 1) < 0 || dup2(fehlerkanal[1], 2) < 0) _exit(126);
+    if (art.eingabe == Eingabeart::geschlossen) close(0);
+    if (art.ausgabe == Ausgabeart::geschlossen) close(1);
+    closefrom(3);
     if (chdir(arbeitsordner.c_str()) != 0) _exit(126);
-    if (dateigroesse >= 0) {
+    if (art.dateigroesse >= 0) {
       // A write beyond the limit then fails with EFBIG instead of killing the program.
       signal(SIGXFSZ, SIG_IGN);
-      rlimit grenze{static_cast<rlim_t>(dateigroesse), static_cast<rlim_t>(dateigroesse)};
+      rlimit grenze{static_cast<rlim_t>(art.dateigroesse), static_cast<rlim_t>(art.dateigroesse)};
       setrlimit(RLIMIT_FSIZE, &grenze);
     }
     execv(programm.c_str(), argv.data());
@@ -54,6 +62,21 @@ Lauf starten(const fs::path& programm, const fs::path& eingabe, const fs::path& 
   Lauf lauf;
   std::thread leser_ausgabe(sammeln, ausgabekanal[0], &lauf.ausgabe);
   std::thread leser_fehlerausgabe(sammeln, fehlerkanal[0], &lauf.fehlerausgabe);
+  std::thread schreiber;
+  if (art.eingabe == Eingabeart::nicht_blockierend) {
+    close(eingabekanal[0]);
+    // A program that ends before it reads must not take the test down with it.
+    signal(SIGPIPE, SIG_IGN);
+    schreiber = std::thread([text = lies_datei(eingabe), fd = eingabekanal[1]] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      for (std::size_t k = 0; k < text.size();) {
+        const ssize_t n = write(fd, text.data() + k, text.size() - k);
+        if (n <= 0) break;
+        k += static_cast<std::size_t>(n);
+      }
+      close(fd);
+    });
+  }
   auto frist = std::chrono::steady_clock::now() + kLaufzeitgrenze;
   int status = 0;
   while (waitpid(pid, &status, WNOHANG) == 0) {
@@ -65,6 +88,7 @@ Lauf starten(const fs::path& programm, const fs::path& eingabe, const fs::path& 
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
+  if (schreiber.joinable()) schreiber.join();
   leser_ausgabe.join();
   leser_fehlerausgabe.join();
   close(ausgabekanal[0]);

@@ -18,12 +18,33 @@ struct Lauf {
 // sanitizer build, and well below the time limit of a test.
 inline constexpr std::chrono::seconds kLaufzeitgrenze{10};
 
-// Runs `programm` in `arbeitsordner` with standard input from `eingabe` and the command-line arguments
-// `argumente`. A `dateigroesse` of 0 or more limits the size of the files it may write (a larger write
-// then fails). Killed after kLaufzeitgrenze.
+// Standard input of a run: the file named (a folder there makes every read fail), closed, or a pipe
+// left non-blocking that gets the file's bytes only after the program has begun to wait for them.
+enum class Eingabeart { datei, geschlossen, nicht_blockierend };
+// Standard output of a run: collected, the full device /dev/full, or closed.
+enum class Ausgabeart { gesammelt, voll, geschlossen };
+
+// How a program is run beyond its input and folder: the command line, a limit on the size of the files
+// it may write (0 or more; a larger write then fails), and its standard input and output.
+struct Laufart {
+  std::vector<std::string> argumente = {};
+  long dateigroesse = -1;
+  Eingabeart eingabe = Eingabeart::datei;
+  Ausgabeart ausgabe = Ausgabeart::gesammelt;
+};
+
+// Runs `programm` in `arbeitsordner` with standard input from `eingabe`, as `art` says. Killed after
+// kLaufzeitgrenze.
 Lauf starten(const std::filesystem::path& programm, const std::filesystem::path& eingabe,
-             const std::filesystem::path& arbeitsordner, long dateigroesse = -1,
-             const std::vector<std::string>& argumente = {});
+             const std::filesystem::path& arbeitsordner, const Laufart& art);
+
+// The same with the command-line arguments `argumente` and a limit `dateigroesse` of the files written.
+inline Lauf starten(const std::filesystem::path& programm, const std::filesystem::path& eingabe,
+                    const std::filesystem::path& arbeitsordner, long dateigroesse = -1,
+                    const std::vector<std::string>& argumente = {}) {
+  return starten(programm, eingabe, arbeitsordner,
+                 Laufart{.argumente = argumente, .dateigroesse = dateigroesse});
+}
 
 // A transcript case: tests/transkripte/PROGRAMM/FALL.ein with FALL.aus and its optional companions, or
 // an example: examples/PROGRAMM/FALL.ein with FALL.aus, run in (a copy of) its own folder.

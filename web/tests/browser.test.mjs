@@ -3,8 +3,9 @@
 // for byte with the native program of the same sources, typed to the same way on a pseudo-terminal
 // (pty_lauf.py), and so are the files both write.
 //
-// NN_WEB: the folder of the web edition; NN_NATIV: the native programs; NN_PYTHON: python3;
-// NN_ARTEFAKTE: where screenshots are kept; CHROMIUM (optional): the browser, else found on PATH.
+// NN_WEB: the folder of the web edition; NN_NATIV: the native programs; NN_PROGRAMME: the build's list
+// of programs, one a line; NN_PYTHON: python3; NN_ARTEFAKTE: where screenshots are kept; CHROMIUM
+// (optional): the browser, else found on PATH.
 import {after, before, describe, test} from "node:test";
 import assert from "node:assert/strict";
 import {execFileSync} from "node:child_process";
@@ -20,6 +21,7 @@ const quelle = path.resolve(hier, "../..");
 const web = process.env.NN_WEB;
 const nativ = process.env.NN_NATIV;
 const python = process.env.NN_PYTHON || "python3";
+const programme = fs.readFileSync(process.env.NN_PROGRAMME, "utf8").split("\n").filter((z) => z !== "");
 const artefakte = process.env.NN_ARTEFAKTE || fs.mkdtempSync(path.join(os.tmpdir(), "nn-artefakte-"));
 fs.mkdirSync(artefakte, {recursive: true});
 
@@ -187,18 +189,25 @@ function beispiel(programm, name) {
   return {eingabe, dateien, tasten: eingabe.replace(/\n$/, "").split("\n").map((z) => z + "\r")};
 }
 
+// A key of the program's description file programme/NAME/programm.txt, through the suite's reader.
+function beschreibung(programm, schluessel, wozu) {
+  try {
+    return execFileSync(python, [path.join(quelle, "tools/beschreibung.py"),
+                                 path.join(quelle, "programme", programm, "programm.txt"), schluessel, wozu],
+                        {encoding: "utf8", stdio: ["ignore", "pipe", "pipe"]});
+  } catch (fehler) {
+    throw new Error(String(fehler.stderr || fehler.message).trim());
+  }
+}
+
 // ---- The tests ----
 
-// One short example of every program: its files loaded with the panel's button, its lines typed.
-const SITZUNGEN = [
-  ["bpgitter", "gitter"], ["bpassoz", "xor_zufall"], ["perzeptron", "tabelle"], ["perzeptron1", "schritte"],
-  ["linassoz", "orthonormal"], ["stufennetz", "zwischenpunkte"], ["bildbam", "buchstaben"],
-  ["bildhopfield", "haus"], ["bam", "paar_und_inverses"],
-];
-
+// Every program of the build with the example its programm.txt names: its files loaded with the panel's
+// button, its lines typed.
 describe("Beispielsitzungen wie auf der Konsole", () => {
-  for (const [programm, name] of SITZUNGEN) {
-    test(`${programm} ${name}.ein`, {timeout: 180000}, async () => {
+  for (const programm of programme) {
+    test(`${programm} mit seinem Beispiel`, {timeout: 180000}, async () => {
+      const name = beschreibung(programm, "beispiel", "the example of examples/NAME/ the browser test types");
       const {eingabe, dateien, tasten} = beispiel(programm, name);
       const ordner = ordner_anlegen(dateien);
       const erwartet = nativ_laufen(programm, tasten, ordner);
@@ -365,15 +374,13 @@ describe("Bilder und Bedienung", () => {
   });
 
   test("die Startseite verweist auf alle Programme, jedes mit einer Zeile", {timeout: 180000}, async () => {
-    const programme = fs.readdirSync(path.join(quelle, "programme"), {withFileTypes: true})
-                          .filter((e) => e.isDirectory()).map((e) => e.name).sort();
     const kontext = await browser.createBrowserContext();
     try {
       const seite = await kontext.newPage();
       await seite.goto(adresse + "index.html");
       const eintraege = await seite.$$eval("ul.programme li", (l) => l.map((e) =>
           ({ziel: e.querySelector("a").getAttribute("href"), text: e.textContent})));
-      assert.deepEqual(eintraege.map((e) => e.ziel).sort(), programme.map((p) => p + ".html"));
+      assert.deepEqual(eintraege.map((e) => e.ziel).sort(), programme.map((p) => p + ".html").sort());
       for (const e of eintraege) assert.match(e.text, /^\S+ – \S.{10,}/);
     } finally {
       await kontext.close();
