@@ -1,4 +1,5 @@
-# The manual pages in man/ (English) and man/de/ (German) are what tools/handbuch_erzeugen writes now:
+# The manual pages in man/ (English) and man/de/ (German) are what tools/handbuch_erzeugen writes now
+# from programme/NAME/handbuch.txt and man/gemeinsam.txt:
 # one page in each language for each program of the build, none besides, each naming the project's
 # name and version and having the section headings of its language.
 file(REMOVE_RECURSE ${AUSGABE})
@@ -22,7 +23,7 @@ foreach(programm ${PROGRAMME})
   list(APPEND erwartet ${programm}.1 de/${programm}.1)
 endforeach()
 file(GLOB_RECURSE erzeugt RELATIVE ${AUSGABE} ${AUSGABE}/*)
-file(GLOB_RECURSE vorhanden RELATIVE ${QUELLE}/man ${QUELLE}/man/*)
+file(GLOB_RECURSE vorhanden RELATIVE ${QUELLE}/man ${QUELLE}/man/*.1)
 list(SORT erwartet)
 list(SORT erzeugt)
 list(SORT vorhanden)
