@@ -53,7 +53,7 @@ function startseite() {
       `  <li><a href="${name}.html">${name}</a> – ${html(beschreibung(name))}</li>`).join("\n");
   return seite("Neuronale Netze – die Programme im Browser", `<header>
 <h1>Neuronale Netze</h1>
-<p>Neun kleine Programme zum Lernen und Ausprobieren neuronaler Netze, genau wie auf der Konsole:
+<p>Kleine Programme zum Lernen und Ausprobieren neuronaler Netze, genau wie auf der Konsole:
 derselbe Dialog, dasselbe Menü, dieselben Zahlen und dieselben Dateien. Sie laufen ganz im Browser,
 ohne Installation und ohne Verbindung zu einem anderen Rechner.</p>
 </header>
@@ -84,7 +84,7 @@ Zuverlässiger ist ein kleiner Webserver auf dem eigenen Rechner, etwa
 <h3>Was wo gespeichert wird</h3>
 <p>Gewichtsdateien (Befehl <code>s</code>), SVG-Bilder (Befehl <code>p</code>), hochgeladene Bilddateien
 und die Dateien der Beispiele liegen im Speicher des Browsers (IndexedDB) auf dem Gerät, auf dem er
-läuft, getrennt für jede Adresse, unter der der Ordner geöffnet wird. Alle neun Programme sehen dieselben
+läuft, getrennt für jede Adresse, unter der der Ordner geöffnet wird. Alle Programme sehen dieselben
 Dateien, wie in einem gemeinsamen Ordner, so dass eine Datei von <code>bpgitter</code> auch in
 <code>bpassoz</code> eingelesen werden kann. Die Dateien bleiben beim Neuladen und nach einem Neustart
 des Browsers erhalten. Sie verlassen das Gerät nur, wenn man sie herunterlädt.</p>

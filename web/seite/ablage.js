@@ -1,4 +1,4 @@
-// The files of all nine programs in the browser's storage (IndexedDB of this page's origin, database
+// The files of all programs in the browser's storage (IndexedDB of this page's origin, database
 // "neuronale-netze", store "dateien"), so that they survive a reload and pass from one program to
 // another, as files in one folder do. Each entry is {name, inhalt: Uint8Array, zeit}. Without IndexedDB
 // (some browsers refuse it for pages opened as files) the files live in memory for this page only.
