@@ -64,6 +64,8 @@ void nach_ablehnung() {
   konsole().zeile_verwerfen();
 }
 
+void antworten_verwerfen() { konsole().zeilenrest_verwerfen(); }
+
 bool dateiname_lesen(std::string& name) {
   std::string wort;
   // At end of input nobody is left to answer: nothing is saved or loaded.

@@ -22,6 +22,11 @@ void frage_bereich(const char* frage, const char* name, std::int16_t& wert, int 
 // answer; otherwise drops the rest of the typed line, so that the question can be asked again.
 void nach_ablehnung();
 
+// For an operation refused before it has asked all its questions: drops the rest of the typed line,
+// where answers typed ahead for those questions stand, so that none of them is read as a command. The
+// line end stays and reaches the menu as after any command; at end of input there is nothing to drop.
+void antworten_verwerfen();
+
 // Reads a file name at the console ("%s"). A name longer than 19 characters is refused with a message,
 // never shortened, since a shortened name would be another file. False when there is no usable name;
 // at end of input the program ends with status 0.

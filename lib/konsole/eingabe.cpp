@@ -196,6 +196,15 @@ void Eingabe::zeile_verwerfen() {
   }
 }
 
+void Eingabe::zeilenrest_verwerfen() {
+  for (;;) {
+    if (terminal_ && pos_ >= puffer_.size()) return;
+    const int c = vorschau(0);
+    if (c < 0 || c == '\n') return;
+    ++pos_;
+  }
+}
+
 void Eingabe::anstehendes_verwerfen() {
   if (!terminal_) return;
   // A terminal hands over one line per read, so what is buffered is the rest of the line last

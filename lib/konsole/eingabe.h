@@ -47,6 +47,9 @@ class Eingabe {
 
   // Drops everything up to and including the next line end.
   void zeile_verwerfen();
+  // Drops everything up to the next line end, which stays to be read. From a terminal only what it has
+  // handed over, the rest of its line; waiting for more would take the next line.
+  void zeilenrest_verwerfen();
   // Drops what is left of the line last received from a terminal; from a file or pipe, nothing.
   void anstehendes_verwerfen();
 

@@ -187,6 +187,23 @@ TEST(Konsole, ZeileVerwerfenBisEinschliesslichZeilenende) {
   EXPECT_EQ(quelle.rest(), "7\n");
 }
 
+TEST(Konsole, ZeilenrestVerwerfenBisVorDasZeilenende) {
+  const struct {
+    const char* eingabe;
+    const char* rest;
+  } faelle[] = {
+      {" bild.svg\nz\n", "\nz\n"},
+      {"\nz\n", "\nz\n"},
+      {" a b\t c", ""},
+      {"", ""},
+  };
+  for (const auto& fall : faelle) {
+    Quelle quelle(fall.eingabe);
+    quelle->zeilenrest_verwerfen();
+    EXPECT_EQ(quelle.rest(), fall.rest) << testing::PrintToString(std::string(fall.eingabe));
+  }
+}
+
 TEST(Konsole, OhneTerminalWirdNichtsVerworfen) {
   Quelle quelle("zz\nb\n");
   char c = 0;

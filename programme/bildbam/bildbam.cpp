@@ -7,6 +7,7 @@
 #include "bild/bildmasse.h"
 #include "bipolar/bam_speicher.h"
 #include "konsole/aufruf.h"
+#include "konsole/dialog.h"
 #include "konsole/menue.h"
 
 namespace {
@@ -34,9 +35,13 @@ void veraendern() {
   bam_nullen(bam);
 }
 
-// An image pair that could not be read completely is not learned.
+// An image pair that could not be read completely is not learned. A refused first image takes the rest
+// of its line with it, where the second name may stand.
 void lernen() {
-  if (!bild_lesen(kEingabePrompt, bam.x, zeilen_ein, spalten_ein)) return;
+  if (!bild_lesen(kEingabePrompt, bam.x, zeilen_ein, spalten_ein)) {
+    antworten_verwerfen();
+    return;
+  }
   if (!bild_lesen(kAusgabePrompt, bam.y, zeilen_aus, spalten_aus)) return;
   bam_lernen(bam);
 }

@@ -67,20 +67,21 @@ void regellos() { netz_zufall(netz); }
 constexpr const char* kFehler = "summierter quadrierter Fehler";
 
 // A map needs two inputs and an output; with several outputs the user picks the one to show. False,
-// with a message, for a network without a map.
-bool ausgabe_waehlen(std::int16_t& j) {
+// with a message, for a network without a map; then the answers typed ahead for the questions skipped
+// (j, and the picture's file name when `name_folgt`) go with the rest of the line.
+bool ausgabe_waehlen(std::int16_t& j, bool name_folgt) {
   if (netz.n != 2) {
     std::printf("\nFehler! Karte und Bild gibt es nur fuer Netze mit n = 2 Eingaben, hier ist n = %d.\n",
                 netz.n);
-    return false;
-  }
-  if (netz.m < 1) {
+  } else if (netz.m < 1) {
     std::printf("\nFehler! Das Netz hat keine Ausgabe (m = 0).\n");
-    return false;
+  } else {
+    j = 1;
+    if (netz.m > 1) frage_bereich("\nWelche Ausgabe j soll die Karte zeigen ? ", "j", j, 1, netz.m);
+    return true;
   }
-  j = 1;
-  if (netz.m > 1) frage_bereich("\nWelche Ausgabe j soll die Karte zeigen ? ", "j", j, 1, netz.m);
-  return true;
+  if (name_folgt || netz.m > 1) antworten_verwerfen();
+  return false;
 }
 
 // Output j at a point of the unit square, as ausfuehren computes it.
@@ -94,7 +95,7 @@ Flaechenfunktion netzausgabe(int j) {
 // bpassoz learns single associations: its map has no target region.
 void karte() {
   std::int16_t j;
-  if (!ausgabe_waehlen(j)) return;
+  if (!ausgabe_waehlen(j, false)) return;
   char name[40];
   std::snprintf(name, sizeof name, "Ausgabe y[%d] des Netzes", j);
   karte_zeigen(netzausgabe(j), {}, name, nullptr);
@@ -104,7 +105,7 @@ void fehlerkurve() { fehlerkurve_zeigen(verlauf.nach(netz.s), kFehler, false); }
 
 void plotten() {
   std::int16_t j;
-  if (!ausgabe_waehlen(j)) return;
+  if (!ausgabe_waehlen(j, true)) return;
   char name[40];
   std::snprintf(name, sizeof name, "Ausgabe y[%d] des Netzes", j);
   bild_speichern(
