@@ -1,5 +1,6 @@
 // The programs at a real terminal. The menu drops the rest of a typed line only when it reads from a
-// terminal: on a pseudo-terminal the line "zz" shows the weights once, from a pipe twice. A whole menu
+// terminal: on a pseudo-terminal the line "zz" shows the weights once, from a pipe twice; a refused
+// operation drops no more than was typed. A whole menu
 // word counts as its letter there too, so "speichern" asks for the file name and waits for it. And while
 // the menu waits for the user after a lernen that used a second thread, the program uses no CPU.
 #include <gtest/gtest.h>
@@ -50,20 +51,21 @@ void lies_bis(int fd, std::string& text, const std::string& bis, int mal) {
 
 const std::string kMenue = "beenden:";
 
-// bpgitter on a pseudo-terminal, typed to as a person would: each answer when the program waits for it.
-// It runs in `arbeitsordner`, or in the test's working directory when none is given, with the
-// command-line arguments `argumente`.
+// A program, bpgitter unless another is named, on a pseudo-terminal, typed to as a person would: each
+// answer when the program waits for it. It runs in `arbeitsordner`, or in the test's working directory
+// when none is given, with the command-line arguments `argumente`.
 class AmTerminal {
  public:
   explicit AmTerminal(const std::filesystem::path& arbeitsordner = {},
-                      const std::vector<std::string>& argumente = {}) {
-    std::vector<char*> argv{const_cast<char*>(kProgramm.c_str())};
+                      const std::vector<std::string>& argumente = {},
+                      const std::string& programm = kProgramm) {
+    std::vector<char*> argv{const_cast<char*>(programm.c_str())};
     for (const std::string& argument : argumente) argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
     pid_ = forkpty(&master_, nullptr, nullptr, nullptr);
     if (pid_ == 0) {
       if (!arbeitsordner.empty() && chdir(arbeitsordner.c_str()) != 0) _exit(126);
-      execv(kProgramm.c_str(), argv.data());
+      execv(programm.c_str(), argv.data());
       _exit(127);
     }
   }
@@ -152,6 +154,19 @@ TEST(Terminal, GanzeMenuewoerter) {
   EXPECT_EQ(datei.substr(0, 6), "2\n2\n1\n") << datei;
   EXPECT_EQ(std::count(datei.begin(), datei.end(), '\n'), 11) << datei;
   EXPECT_EQ(zaehle(terminal.text, "Fehler!"), 0) << terminal.text;
+}
+
+// A refused operation drops the rest of its line, but at a terminal only what has been typed: after
+// "p " and Ctrl-D, which hands the line over without its end, the next line is a command again.
+TEST(Terminal, AbgelehnterBefehlNimmtKeineSpaetereZeile) {
+  AmTerminal terminal({}, {}, std::string(PROGRAMME) + "/bpassoz");
+  ASSERT_TRUE(terminal.laeuft());
+  terminal.tippen("3\n1\n1\n0\n1\n0.5\n10\n0\n", 1);
+  terminal.tippen("p \x04", 2);
+  EXPECT_EQ(zaehle(terminal.text, "Fehler! Karte und Bild"), 1) << terminal.text;
+  terminal.tippen("z\n", 3);
+  EXPECT_TRUE(terminal.beenden());
+  EXPECT_EQ(zaehle(terminal.text, kUeberschrift), 1) << terminal.text;
 }
 
 // The protocol holds what the screen shows: every prompt with the answer typed after it, the whole
