@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t lae
   if (textdatei) modell.text = als_text(modell.text);
 
   for (std::size_t k = 0; k < operationen; ++k) {
-    switch (wahl[k] % 7) {
+    switch (wahl[k] % 8) {
       case 0: {
         std::int16_t wert = 4711;
         const Antwort antwort = eingabe.lies_ganz(wert);
@@ -138,6 +138,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t lae
         // The rest of an unknown word at the menu.
         eingabe.wortrest_verwerfen();
         modell.pos += modell.wort().size();
+        break;
+      }
+      case 7: {
+        // The answers typed ahead of a refused operation; the line end stays.
+        eingabe.zeilenrest_verwerfen();
+        std::size_t ende = modell.text.find('\n', modell.pos);
+        modell.pos = ende == std::string::npos ? modell.text.size() : ende;
         break;
       }
     }
