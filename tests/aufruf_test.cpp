@@ -118,6 +118,8 @@ TEST_P(Aufruf, ProtokolldateiAbgelehnt) {
   fs::create_directory(ordner_ / "ordner");
   schreibe_datei(ordner_ / "alt.txt", "bleibt\n");
   fs::create_symlink("/dev/null", ordner_ / "geraet");
+  std::string lang;  // 4096 bytes, one more than the longest path
+  while (lang.size() < 4096) lang += "o/";
   struct Fall {
     std::vector<std::string> argumente;
     std::string meldung;
@@ -127,8 +129,12 @@ TEST_P(Aufruf, ProtokolldateiAbgelehnt) {
        "Die Datei fehlt/p.txt kann fuer das Protokoll nicht angelegt werden: No such file or directory"},
       {{"--protokoll=fehlt/p.txt"},
        "Die Datei fehlt/p.txt kann fuer das Protokoll nicht angelegt werden: No such file or directory"},
-      {{"-p", "zwanzig_zeichen.text"},
-       "Der Dateiname zwanzig_zeichen.text fuer das Protokoll ist laenger als 19 Zeichen."},
+      {{"-p", std::string(256, 'p')},
+       "Der Dateiname " + std::string(256, 'p') + " fuer das Protokoll ist laenger als 255 Bytes."},
+      {{"-p", "ordner/" + std::string(256, 'p')},
+       "Ein Teil des Dateinamens ordner/" + std::string(256, 'p') +
+           " fuer das Protokoll ist laenger als 255 Bytes."},
+      {{"-p", lang}, "Der Dateiname " + lang + " fuer das Protokoll ist laenger als 4095 Bytes."},
       {{"-p", ""}, "Der Dateiname fuer das Protokoll ist leer."},
       {{"-p", "mein p.txt"}, "Der Dateiname \"mein p.txt\" fuer das Protokoll enthaelt Leerzeichen."},
       {{"-p", "ordner"}, "ordner ist keine gewoehnliche Datei und wird nicht ueberschrieben."},
@@ -165,20 +171,33 @@ TEST_P(Aufruf, FormenDerOptionSchreibenDasselbeProtokoll) {
   ASSERT_EQ(ohne.status, 0);
   fs::create_directory(ordner_ / "daten");
   std::string erstes;
-  const std::vector<std::string> formen[] = {
-      {"-p", "p.txt"},     {"-pp.txt"},           {"--protokoll", "p.txt"}, {"--protokoll=p.txt"},
-      {"--prot", "p.txt"}, {"-p", "p.txt", "--"}, {"-p", "daten/p.txt"},
+  // A name as long as a name may be, in bytes: 125 umlauts of two bytes and "t.txt".
+  std::string lang;
+  for (int k = 0; k < 125; ++k) lang += "\xc3\xa4";
+  lang += "t.txt";
+  const struct {
+    std::vector<std::string> argumente;
+    std::string datei;
+  } formen[] = {
+      {{"-p", "p.txt"}, "p.txt"},
+      {{"-pp.txt"}, "p.txt"},
+      {{"--protokoll", "p.txt"}, "p.txt"},
+      {{"--protokoll=p.txt"}, "p.txt"},
+      {{"--prot", "p.txt"}, "p.txt"},
+      {{"-p", "p.txt", "--"}, "p.txt"},
+      {{"-p", "daten/p.txt"}, "daten/p.txt"},
+      {{"-p", "protokoll_der_sitzung.txt"}, "protokoll_der_sitzung.txt"},
+      {{"-p", "daten/" + lang}, "daten/" + lang},
   };
-  for (const auto& argumente : formen) {
+  for (const auto& [argumente, datei] : formen) {
     SCOPED_TRACE(testing::PrintToString(argumente));
     // An existing protocol is overwritten, not added to.
-    schreibe_datei(ordner_ / "p.txt", std::string(5000, 'x'));
+    schreibe_datei(ordner_ / datei, std::string(5000, 'x'));
     const Lauf l = lauf(argumente);
     EXPECT_EQ(l.status, 0);
     EXPECT_EQ(l.fehlerausgabe, "");
     EXPECT_EQ(l.ausgabe, ohne.ausgabe);
-    const std::string protokoll =
-        lies_datei(ordner_ / (argumente.back() == "daten/p.txt" ? "daten/p.txt" : "p.txt"));
+    const std::string protokoll = lies_datei(ordner_ / datei);
     if (erstes.empty()) erstes = protokoll;
     EXPECT_EQ(protokoll, erstes);
   }
