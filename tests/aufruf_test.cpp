@@ -222,6 +222,50 @@ TEST_P(Aufruf, ProtokollOhneRaumSitzungGehtWeiter) {
   EXPECT_EQ(lies_datei(ordner_ / "p.txt"), lies_datei(ordner_ / "voll.txt").substr(0, 100));
 }
 
+// A save or a picture onto the protocol's file, under any of its names, is refused with a message; the
+// protocol goes on in the file to the end of the session, and every other file is saved as before.
+TEST(Protokollschutz, SpeichernUndPlottenErsetzenDasProtokollNicht) {
+  struct Fall {
+    const char* programm;
+    const char* vorher;  // typed after the dialog
+    const char* befehl;  // saves to the file that follows it
+  };
+  const Fall programme[] = {{"bam", "", "s"}, {"bpgitter", "l\n", "p"}};
+  const char* namen[] = {"w.txt", "./w.txt", "verweis", "daten/zweiter_name", "daten/absolut"};
+  for (const Fall& fall : programme) {
+    std::string dialog;
+    ASSERT_TRUE(Beschreibung::des_programms(fall.programm).pflicht("dialog", "a short dialog", &dialog));
+    for (const char* name : namen) {
+      SCOPED_TRACE(std::string(fall.programm) + " " + fall.befehl + " " + name);
+      Testordner ordner;
+      fs::create_directory(ordner / "daten");
+      schreibe_datei(ordner / "w.txt", "alt\n");
+      fs::create_symlink("w.txt", ordner / "verweis");
+      fs::create_hard_link(ordner / "w.txt", ordner / "daten" / "zweiter_name");
+      fs::create_symlink(ordner / "w.txt", ordner / "daten" / "absolut");
+      const std::string getippt =
+          dialog + fall.vorher + fall.befehl + " " + name + "\n" + fall.befehl + " anders.txt\nb\n";
+      schreibe_datei(ordner / "ein.txt", getippt);
+      const Lauf l = starten(fs::path(PROGRAMME) / fall.programm, ordner / "ein.txt", ordner.pfad(), -1,
+                             {"-p", "w.txt"});
+      EXPECT_EQ(l.status, 0);
+      EXPECT_EQ(l.fehlerausgabe, "");
+      const std::string meldung = "\nFehler! In die Datei " + std::string(name) +
+                                  " wird das Protokoll geschrieben; sie wird nicht ueberschrieben.\n";
+      EXPECT_NE(l.ausgabe.find(meldung), std::string::npos) << l.ausgabe;
+      // The protocol is the whole session, the refusal in it, in the file of all its names.
+      const std::string protokoll = lies_datei(ordner / "w.txt");
+      EXPECT_TRUE(protokoll.starts_with(l.ausgabe.substr(0, l.ausgabe.find('?') + 1))) << protokoll;
+      EXPECT_NE(protokoll.find(meldung), std::string::npos) << protokoll;
+      EXPECT_TRUE(protokoll.ends_with(":\nb\n")) << protokoll;
+      EXPECT_EQ(lies_datei(ordner / "daten" / "zweiter_name"), protokoll);
+      EXPECT_EQ(fs::hard_link_count(ordner / "w.txt"), 2u);
+      EXPECT_TRUE(fs::is_symlink(ordner / "verweis"));
+      EXPECT_FALSE(lies_datei(ordner / "anders.txt").empty());
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Programme, Aufruf, testing::ValuesIn(programme_des_baus()),
                          [](const testing::TestParamInfo<std::string>& info) { return info.param; });
 
