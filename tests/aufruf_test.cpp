@@ -118,6 +118,8 @@ TEST_P(Aufruf, ProtokolldateiAbgelehnt) {
   fs::create_directory(ordner_ / "ordner");
   schreibe_datei(ordner_ / "alt.txt", "bleibt\n");
   fs::create_symlink("/dev/null", ordner_ / "geraet");
+  std::string lang;  // 4096 bytes, one more than the longest path
+  while (lang.size() < 4096) lang += "o/";
   struct Fall {
     std::vector<std::string> argumente;
     std::string meldung;
@@ -127,8 +129,12 @@ TEST_P(Aufruf, ProtokolldateiAbgelehnt) {
        "Die Datei fehlt/p.txt kann fuer das Protokoll nicht angelegt werden: No such file or directory"},
       {{"--protokoll=fehlt/p.txt"},
        "Die Datei fehlt/p.txt kann fuer das Protokoll nicht angelegt werden: No such file or directory"},
-      {{"-p", "zwanzig_zeichen.text"},
-       "Der Dateiname zwanzig_zeichen.text fuer das Protokoll ist laenger als 19 Zeichen."},
+      {{"-p", std::string(256, 'p')},
+       "Der Dateiname " + std::string(256, 'p') + " fuer das Protokoll ist laenger als 255 Bytes."},
+      {{"-p", "ordner/" + std::string(256, 'p')},
+       "Ein Teil des Dateinamens ordner/" + std::string(256, 'p') +
+           " fuer das Protokoll ist laenger als 255 Bytes."},
+      {{"-p", lang}, "Der Dateiname " + lang + " fuer das Protokoll ist laenger als 4095 Bytes."},
       {{"-p", ""}, "Der Dateiname fuer das Protokoll ist leer."},
       {{"-p", "mein p.txt"}, "Der Dateiname \"mein p.txt\" fuer das Protokoll enthaelt Leerzeichen."},
       {{"-p", "ordner"}, "ordner ist keine gewoehnliche Datei und wird nicht ueberschrieben."},
@@ -165,20 +171,33 @@ TEST_P(Aufruf, FormenDerOptionSchreibenDasselbeProtokoll) {
   ASSERT_EQ(ohne.status, 0);
   fs::create_directory(ordner_ / "daten");
   std::string erstes;
-  const std::vector<std::string> formen[] = {
-      {"-p", "p.txt"},     {"-pp.txt"},           {"--protokoll", "p.txt"}, {"--protokoll=p.txt"},
-      {"--prot", "p.txt"}, {"-p", "p.txt", "--"}, {"-p", "daten/p.txt"},
+  // A name as long as a name may be, in bytes: 125 umlauts of two bytes and "t.txt".
+  std::string lang;
+  for (int k = 0; k < 125; ++k) lang += "\xc3\xa4";
+  lang += "t.txt";
+  const struct {
+    std::vector<std::string> argumente;
+    std::string datei;
+  } formen[] = {
+      {{"-p", "p.txt"}, "p.txt"},
+      {{"-pp.txt"}, "p.txt"},
+      {{"--protokoll", "p.txt"}, "p.txt"},
+      {{"--protokoll=p.txt"}, "p.txt"},
+      {{"--prot", "p.txt"}, "p.txt"},
+      {{"-p", "p.txt", "--"}, "p.txt"},
+      {{"-p", "daten/p.txt"}, "daten/p.txt"},
+      {{"-p", "protokoll_der_sitzung.txt"}, "protokoll_der_sitzung.txt"},
+      {{"-p", "daten/" + lang}, "daten/" + lang},
   };
-  for (const auto& argumente : formen) {
+  for (const auto& [argumente, datei] : formen) {
     SCOPED_TRACE(testing::PrintToString(argumente));
     // An existing protocol is overwritten, not added to.
-    schreibe_datei(ordner_ / "p.txt", std::string(5000, 'x'));
+    schreibe_datei(ordner_ / datei, std::string(5000, 'x'));
     const Lauf l = lauf(argumente);
     EXPECT_EQ(l.status, 0);
     EXPECT_EQ(l.fehlerausgabe, "");
     EXPECT_EQ(l.ausgabe, ohne.ausgabe);
-    const std::string protokoll =
-        lies_datei(ordner_ / (argumente.back() == "daten/p.txt" ? "daten/p.txt" : "p.txt"));
+    const std::string protokoll = lies_datei(ordner_ / datei);
     if (erstes.empty()) erstes = protokoll;
     EXPECT_EQ(protokoll, erstes);
   }
@@ -201,6 +220,50 @@ TEST_P(Aufruf, ProtokollOhneRaumSitzungGehtWeiter) {
                 "Sitzung geht ohne Protokoll weiter.\n");
   // What went in before is the start of the whole protocol.
   EXPECT_EQ(lies_datei(ordner_ / "p.txt"), lies_datei(ordner_ / "voll.txt").substr(0, 100));
+}
+
+// A save or a picture onto the protocol's file, under any of its names, is refused with a message; the
+// protocol goes on in the file to the end of the session, and every other file is saved as before.
+TEST(Protokollschutz, SpeichernUndPlottenErsetzenDasProtokollNicht) {
+  struct Fall {
+    const char* programm;
+    const char* vorher;  // typed after the dialog
+    const char* befehl;  // saves to the file that follows it
+  };
+  const Fall programme[] = {{"bam", "", "s"}, {"bpgitter", "l\n", "p"}};
+  const char* namen[] = {"w.txt", "./w.txt", "verweis", "daten/zweiter_name", "daten/absolut"};
+  for (const Fall& fall : programme) {
+    std::string dialog;
+    ASSERT_TRUE(Beschreibung::des_programms(fall.programm).pflicht("dialog", "a short dialog", &dialog));
+    for (const char* name : namen) {
+      SCOPED_TRACE(std::string(fall.programm) + " " + fall.befehl + " " + name);
+      Testordner ordner;
+      fs::create_directory(ordner / "daten");
+      schreibe_datei(ordner / "w.txt", "alt\n");
+      fs::create_symlink("w.txt", ordner / "verweis");
+      fs::create_hard_link(ordner / "w.txt", ordner / "daten" / "zweiter_name");
+      fs::create_symlink(ordner / "w.txt", ordner / "daten" / "absolut");
+      const std::string getippt =
+          dialog + fall.vorher + fall.befehl + " " + name + "\n" + fall.befehl + " anders.txt\nb\n";
+      schreibe_datei(ordner / "ein.txt", getippt);
+      const Lauf l = starten(fs::path(PROGRAMME) / fall.programm, ordner / "ein.txt", ordner.pfad(), -1,
+                             {"-p", "w.txt"});
+      EXPECT_EQ(l.status, 0);
+      EXPECT_EQ(l.fehlerausgabe, "");
+      const std::string meldung = "\nFehler! In die Datei " + std::string(name) +
+                                  " wird das Protokoll geschrieben; sie wird nicht ueberschrieben.\n";
+      EXPECT_NE(l.ausgabe.find(meldung), std::string::npos) << l.ausgabe;
+      // The protocol is the whole session, the refusal in it, in the file of all its names.
+      const std::string protokoll = lies_datei(ordner / "w.txt");
+      EXPECT_TRUE(protokoll.starts_with(l.ausgabe.substr(0, l.ausgabe.find('?') + 1))) << protokoll;
+      EXPECT_NE(protokoll.find(meldung), std::string::npos) << protokoll;
+      EXPECT_TRUE(protokoll.ends_with(":\nb\n")) << protokoll;
+      EXPECT_EQ(lies_datei(ordner / "daten" / "zweiter_name"), protokoll);
+      EXPECT_EQ(fs::hard_link_count(ordner / "w.txt"), 2u);
+      EXPECT_TRUE(fs::is_symlink(ordner / "verweis"));
+      EXPECT_FALSE(lies_datei(ordner / "anders.txt").empty());
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Programme, Aufruf, testing::ValuesIn(programme_des_baus()),

@@ -1,12 +1,14 @@
-// The programs in hostile surroundings: standard output on a full device or closed, standard input a
-// directory, closed or left non-blocking, a FIFO typed as a weight or image file. Nothing may hang, a
-// failure is reported on standard error with status 1, and a non-blocking input is waited for.
+// The programs in hostile surroundings: standard output on a full device, closed, without a reader or on
+// a terminal that has gone, standard input a directory, closed or left non-blocking, a FIFO typed as a
+// weight or image file. Nothing may hang, a failure is reported on standard error with status 1 and the
+// system's reason, and a non-blocking input is waited for.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "testhilfe/beschreibung.h"
 #include "testhilfe/dateien.h"
@@ -31,9 +33,9 @@ class Umgebung : public testing::TestWithParam<std::string> {
   }
   std::string name() const { return GetParam(); }
   Lauf laufen(const fs::path& eingabe, Eingabeart ein = Eingabeart::datei,
-              Ausgabeart aus = Ausgabeart::gesammelt) {
+              Ausgabeart aus = Ausgabeart::gesammelt, const std::vector<std::string>& argumente = {}) {
     return starten(fs::path(PROGRAMME) / name(), eingabe, ordner / "arbeit",
-                   {.eingabe = ein, .ausgabe = aus});
+                   {.argumente = argumente, .eingabe = ein, .ausgabe = aus});
   }
   Testordner ordner;
   std::string dialog_;
@@ -43,13 +45,25 @@ class Umgebung : public testing::TestWithParam<std::string> {
 TEST_P(Umgebung, VerloreneAusgabeWirdGemeldet) {
   const struct {
     Ausgabeart aus;
+    std::vector<std::string> argumente;
     const char* meldung;
   } faelle[] = {
-      {Ausgabeart::voll, ": Die Ausgabe kann nicht geschrieben werden: No space left on device\n"},
-      {Ausgabeart::geschlossen, ": Die Standard-Ausgabe ist geschlossen.\n"},
+      {Ausgabeart::voll, {}, ": Die Ausgabe kann nicht geschrieben werden: No space left on device\n"},
+      {Ausgabeart::ohne_leser, {}, ": Die Ausgabe kann nicht geschrieben werden: Broken pipe\n"},
+      // A terminal takes every line as it is printed: the write that fails is one inside printf.
+      {Ausgabeart::terminal_weg, {}, ": Die Ausgabe kann nicht geschrieben werden: Input/output error\n"},
+      {Ausgabeart::terminal_weg,
+       {"--help"},
+       ": Die Ausgabe kann nicht geschrieben werden: Input/output error\n"},
+      {Ausgabeart::ohne_leser, {"--version"}, ": Die Ausgabe kann nicht geschrieben werden: Broken pipe\n"},
+      {Ausgabeart::terminal_weg,
+       {"-p", "p.txt"},
+       ": Die Ausgabe kann nicht geschrieben werden: Input/output error\n"},
+      {Ausgabeart::geschlossen, {}, ": Die Standard-Ausgabe ist geschlossen.\n"},
   };
   for (const auto& fall : faelle) {
-    const Lauf l = laufen(ordner / "sitzung.ein", Eingabeart::datei, fall.aus);
+    SCOPED_TRACE(testing::PrintToString(fall.argumente));
+    const Lauf l = laufen(ordner / "sitzung.ein", Eingabeart::datei, fall.aus, fall.argumente);
     EXPECT_FALSE(l.zeit_ueberschritten);
     EXPECT_EQ(l.status, 1);
     EXPECT_EQ(l.fehlerausgabe, name() + fall.meldung);

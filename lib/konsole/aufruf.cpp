@@ -72,6 +72,8 @@ Lang lange_option(std::string_view wort) {
 
 void aufruf_auswerten(int argc, char* argv[], const char* zweck) {
   if (argc <= 1) return;
+  // The help and the version go through the session's stream, which keeps the reason of a failed write.
+  ausgabe_uebernehmen();
   const char* protokoll = nullptr;
   bool optionen = true;
   for (int k = 1; k < argc; ++k) {

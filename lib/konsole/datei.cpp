@@ -195,7 +195,48 @@ Speicherfehler ueberschreiben(const std::string& ziel, const std::string& text) 
   return befund;
 }
 
+// The file the protocol is written to, by device and inode, once the session has named it.
+bool protokoll_geschuetzt = false;
+dev_t protokoll_geraet = 0;
+ino_t protokoll_inode = 0;
+
+// Whether `name`, its links followed, is the protocol's file: then a save would replace the protocol
+// (or, in place, overwrite what it has written so far).
+bool ist_protokolldatei(const std::string& name) {
+  struct stat st;
+  return protokoll_geschuetzt && stat(name.c_str(), &st) == 0 && st.st_dev == protokoll_geraet &&
+         st.st_ino == protokoll_inode;
+}
+
+// The longest name of an entry in the folder of the path `ordner` ("" for the working folder).
+std::size_t laengster_eintrag(const std::string& ordner) {
+  const long grenze = pathconf(ordner.empty() ? "." : ordner.c_str(), _PC_NAME_MAX);
+  return grenze > 0 ? std::size_t(grenze) : std::size_t(NAME_MAX);
+}
+
 }  // namespace
+
+Namenspruefung namenslaenge_pruefen(const std::string& name) {
+  // PATH_MAX counts the terminating null character.
+  if (name.size() > std::size_t(PATH_MAX) - 1) return {Namenslaenge::zu_lang, std::size_t(PATH_MAX) - 1};
+  const std::string ordner = ordner_von(name);
+  for (std::size_t anfang = 0; anfang <= name.size();) {
+    std::size_t ende = name.find('/', anfang);
+    if (ende == std::string::npos) ende = name.size();
+    const std::size_t grenze = anfang == ordner.size() ? laengster_eintrag(ordner) : std::size_t(NAME_MAX);
+    if (ende - anfang > grenze) return {Namenslaenge::teil_zu_lang, grenze};
+    anfang = ende + 1;
+  }
+  return {Namenslaenge::passt, 0};
+}
+
+void protokolldatei_schuetzen(int fd) {
+  struct stat st;
+  if (fstat(fd, &st) != 0) return;
+  protokoll_geschuetzt = true;
+  protokoll_geraet = st.st_dev;
+  protokoll_inode = st.st_ino;
+}
 
 bool pfad_erlaubt(const std::string& name) {
 #ifdef NN_SANDKASTEN
@@ -221,6 +262,7 @@ int datei_oeffnen(const std::string& name) {
 
 Speicherfehler datei_schreiben(const std::string& name, const std::string& text) {
   if (!pfad_erlaubt(name)) return Speicherfehler::fehlgeschlagen;
+  if (ist_protokolldatei(name)) return Speicherfehler::protokoll;
   Speicherschutz schutz;
   std::string ziel = name;
   struct stat st;
@@ -294,6 +336,11 @@ void speicherfehler_melden(Speicherfehler fehler, const std::string& name) {
       std::printf(
           "\nFehler! Die Datei %s konnte nicht geschrieben werden. "
           "Eine vorhandene Datei dieses Namens bleibt unveraendert.\n",
+          name.c_str());
+      break;
+    case Speicherfehler::protokoll:
+      std::printf(
+          "\nFehler! In die Datei %s wird das Protokoll geschrieben; sie wird nicht ueberschrieben.\n",
           name.c_str());
       break;
   }

@@ -2,7 +2,25 @@
 // at all, with the message of a failed save. The bottom of the library: it includes none of its files.
 #pragma once
 
+#include <cstddef>
 #include <string>
+
+// How a file name keeps the system's limits on names.
+enum class Namenslaenge {
+  passt,
+  zu_lang,       // the whole name is longer than the longest path
+  teil_zu_lang,  // a part between slashes is longer than its folder takes
+};
+
+struct Namenspruefung {
+  Namenslaenge befund;
+  std::size_t grenze;  // the limit exceeded, in bytes; 0 when the name fits
+};
+
+// Whether `name` fits the system's limits, counted in bytes: at most PATH_MAX - 1 for the whole path,
+// and for each part between slashes at most what its folder takes (pathconf of the folder the last
+// part lies in, NAME_MAX for the others and where the folder cannot tell).
+Namenspruefung namenslaenge_pruefen(const std::string& name);
 
 // Whether a typed file name may be used. Always, except in fuzzing builds, which keep every file in the
 // working folder.
@@ -17,7 +35,12 @@ enum class Speicherfehler {
   schreibgeschuetzt,  // the existing file may not be opened for writing
   keine_datei,        // the name stands for a folder, pipe, device or socket
   fehlgeschlagen,     // not created or not completely written
+  protokoll,          // the file is the one the session's protocol is written to
 };
+
+// The program's protocol is written to the open file `fd`: from now on datei_schreiben refuses that
+// file, under whatever name, link or hard link it is given, instead of replacing it.
+void protokolldatei_schuetzen(int fd);
 
 // Saves `text` as the file `name`, as a plain overwrite would. On any failure a file of that name
 // keeps its old contents and no temporary file is left. Symbolic links are followed, a dangling one

@@ -87,6 +87,8 @@ const char* als_text(Speicherfehler befund) {
       return "keine_datei";
     case Speicherfehler::fehlgeschlagen:
       return "fehlgeschlagen";
+    case Speicherfehler::protokoll:
+      return "protokoll";
   }
   return "?";
 }
@@ -762,6 +764,85 @@ TEST_F(Speichern_, MeldungenDesSpeicherns) {
   EXPECT_EQ(lies_datei(f / "geschuetzt.txt"), "alt\n");
   EXPECT_EQ(eintraege(f),
             (std::vector<std::string>{"alt.txt", "fifo", "geschuetzt.txt", "neu.txt", "ordner/"}));
+}
+
+// Names within the system's limits, counted in bytes; the working folder is on a file system that takes
+// the usual 255 bytes a name.
+TEST(Dateinamen, LaengeInBytesBisZurGrenzeDesSystems) {
+  ASSERT_EQ(pathconf(".", _PC_NAME_MAX), 255) << "the rows assume a file system of 255-byte names";
+  const std::string ae = "\xc3\xa4";  // an umlaut, two bytes in UTF-8
+  auto mal = [](const std::string& teil, int n) {
+    std::string text;
+    for (int k = 0; k < n; ++k) text += teil;
+    return text;
+  };
+  struct Fall {
+    std::string name;
+    Namenslaenge befund;
+    std::size_t grenze;
+  };
+  const Fall faelle[] = {
+      {"gewichte_und_gruppe3.txt", Namenslaenge::passt, 0},
+      {mal(ae, 10), Namenslaenge::passt, 0},
+      {mal(ae, 127) + "a", Namenslaenge::passt, 0},
+      {mal(ae, 128), Namenslaenge::teil_zu_lang, 255},
+      {std::string(255, 'n'), Namenslaenge::passt, 0},
+      {std::string(256, 'n'), Namenslaenge::teil_zu_lang, 255},
+      {"fehlt/" + std::string(256, 'n'), Namenslaenge::teil_zu_lang, 255},
+      {std::string(256, 'o') + "/w.txt", Namenslaenge::teil_zu_lang, 255},
+      {"/" + std::string(255, 'n'), Namenslaenge::passt, 0},
+      {mal("o/", 2047) + "n", Namenslaenge::passt, 0},  // 4095 bytes, the longest path
+      {mal("o/", 2048), Namenslaenge::zu_lang, 4095},
+      {std::string(5000, 'n'), Namenslaenge::zu_lang, 4095},
+      {"", Namenslaenge::passt, 0},
+  };
+  for (const Fall& fall : faelle) {
+    const Namenspruefung p = namenslaenge_pruefen(fall.name);
+    EXPECT_EQ(int(p.befund), int(fall.befund)) << fall.name.size() << " bytes: " << fall.name;
+    EXPECT_EQ(p.grenze, fall.grenze) << fall.name.size() << " bytes: " << fall.name;
+  }
+}
+
+// Once the protocol's file is named, no save replaces it, under whatever name it is given; every other
+// file is saved as before. In a child process, since the protection lasts for the process.
+TEST_F(Speichern_, DieDateiDesProtokollsWirdNichtUeberschrieben) {
+  const fs::path f = ordner.pfad();
+  fs::create_directory(f / "unter");
+  schreibe_datei(f / "p.txt", "das Protokoll\n");
+  fs::create_symlink("p.txt", f / "verweis");
+  fs::create_symlink("verweis", f / "verweis2");
+  fs::create_symlink(f / "p.txt", f / "unter" / "absolut");
+  fs::create_hard_link(f / "p.txt", f / "unter" / "zweiter_name");
+  struct Fall {
+    fs::path name;
+    const char* befund;
+  };
+  const Fall faelle[] = {
+      {f / "p.txt", "protokoll"},
+      {f / "unter" / ".." / "p.txt", "protokoll"},
+      {f / "verweis", "protokoll"},
+      {f / "verweis2", "protokoll"},
+      {f / "unter" / "absolut", "protokoll"},
+      {f / "unter" / "zweiter_name", "protokoll"},
+      {f / "andere.txt", "keiner"},
+  };
+  const std::string bericht = im_kind([&] {
+    const int fd = open((f / "p.txt").c_str(), O_WRONLY | O_APPEND);
+    if (fd < 0) return std::string("cannot open p.txt");
+    // Before the protocol is named, it is a file like any other.
+    if (speichern(f / "andere.txt", kNeueWerte) != "keiner") return std::string("first save failed");
+    protokolldatei_schuetzen(fd);
+    std::string text;
+    for (const Fall& fall : faelle) {
+      const std::string befund = speichern(fall.name, kNeueWerte);
+      if (befund != fall.befund) text += fall.name.string() + ": " + befund + "\n";
+    }
+    return text;
+  });
+  EXPECT_EQ(bericht, "");
+  EXPECT_EQ(lies_datei(f / "p.txt"), "das Protokoll\n");
+  EXPECT_EQ(inode(f / "p.txt"), inode(f / "unter" / "zweiter_name"));
+  EXPECT_EQ(lies_datei(f / "andere.txt"), text_von(kNeueWerte));
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include "konsole/dialog.h"
 
+#include <climits>
 #include <cstdio>
 
+#include "konsole/datei.h"
 #include "konsole/eingabe.h"
 #include "konsole/sitzung.h"
 
@@ -70,8 +72,16 @@ bool dateiname_lesen(std::string& name) {
   std::string wort;
   // At end of input nobody is left to answer: nothing is saved or loaded.
   if (!konsole().lies_s(wort)) programm_beenden();
-  if (wort.size() > 19) {
-    std::printf("\nFehler! Der Dateiname %s ist laenger als 19 Zeichen.\n", wort.c_str());
+  // A word the reader cut short is longer than any path, so it is refused here and never used.
+  static_assert(PATH_MAX <= Eingabe::kLaengstesWort);
+  const Namenspruefung pruefung = namenslaenge_pruefen(wort);
+  if (pruefung.befund != Namenslaenge::passt) {
+    if (pruefung.befund == Namenslaenge::teil_zu_lang && wort.find('/') != std::string::npos) {
+      std::printf("\nFehler! Ein Teil des Dateinamens %s ist laenger als %zu Bytes.\n", wort.c_str(),
+                  pruefung.grenze);
+    } else {
+      std::printf("\nFehler! Der Dateiname %s ist laenger als %zu Bytes.\n", wort.c_str(), pruefung.grenze);
+    }
     return false;
   }
   // The system would end the name at the null character and open another file than the one typed.

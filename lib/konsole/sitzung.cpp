@@ -49,7 +49,13 @@ void protokoll_schreiben(const char* text, std::size_t laenge) {
   }
 }
 
+// The reason (errno) of the first failed write of standard output, 0 while none has failed: stdio only
+// keeps an error flag, and errno has often changed before the output is looked at.
+int ausgabe_grund = 0;
+
 #ifdef __GLIBC__
+
+bool ausgabe_eigen = false;  // stdout is a stream of kanal_schreiben
 
 // Writes all of `text` to the descriptor `kanal`; the protocol gets it only once it has reached the
 // terminal.
@@ -59,7 +65,10 @@ ssize_t kanal_schreiben(void* kanal, const char* text, std::size_t laenge) {
   while (geschrieben < laenge) {
     const ssize_t n = write(fd, text + geschrieben, laenge - geschrieben);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return -1;
+    if (n < 0) {
+      if (fd == STDOUT_FILENO && ausgabe_grund == 0) ausgabe_grund = errno;
+      return -1;
+    }
     geschrieben += std::size_t(n);
   }
   protokoll_schreiben(text, laenge);
@@ -81,9 +90,13 @@ bool kanaele_umleiten() {
   if (aus == nullptr || fehler == nullptr) return false;
   std::fflush(stdout);
   std::fflush(stderr);
+  FILE* alt = ausgabe_eigen ? stdout : nullptr;
   // glibc's standard streams are plain variables, there to be replaced.
   stdout = aus;
   stderr = fehler;
+  ausgabe_eigen = true;
+  // A stream of ours has no descriptor to close; glibc's own stdout must stay open.
+  if (alt != nullptr) std::fclose(alt);
   return true;
 }
 
@@ -122,15 +135,29 @@ void protokoll_eingabe(const char* text, std::size_t laenge) {
 
 void sitzung_beginnen() {
   standardkanaele_pruefen();
+  ausgabe_uebernehmen();
   Eingabe::ausgabe_leeren_mit(ausgabe_leeren);
+}
+
+void ausgabe_uebernehmen() {
+#ifdef __GLIBC__
+  if (ausgabe_eigen) return;
+  // Buffered as glibc buffers its own stdout: by lines at a terminal, in blocks elsewhere.
+  FILE* aus = mitschreibender_kanal(STDOUT_FILENO, isatty(STDOUT_FILENO) == 1 ? _IOLBF : _IOFBF);
+  if (aus == nullptr) return;
+  std::fflush(stdout);
+  stdout = aus;
+  ausgabe_eigen = true;
+#endif
 }
 
 void ausgabe_leeren() {
   const bool geschrieben = std::fflush(stdout) == 0;
-  const int fehler = errno;
+  const int fehler = ausgabe_grund != 0 ? ausgabe_grund : geschrieben ? 0 : errno;
   if (geschrieben && !std::ferror(stdout)) return;
+  // Without a reason only where stdout is not a stream of ours and a write inside printf failed.
   std::fprintf(stderr, "%s: Die Ausgabe kann nicht geschrieben werden: %s\n", program_invocation_short_name,
-               geschrieben ? "Schreibfehler" : std::strerror(fehler));
+               fehler != 0 ? std::strerror(fehler) : "Schreibfehler");
   // Nothing more can reach the user; stdio must not try the lost output again on the way out.
   _exit(1);
 }
@@ -142,9 +169,15 @@ void protokoll_beginnen(const std::string& datei) {
     std::fprintf(stderr, "%s: Der Dateiname fuer das Protokoll ist leer.\n", programm);
     ablehnen();
   }
-  if (datei.size() > 19) {
-    std::fprintf(stderr, "%s: Der Dateiname %s fuer das Protokoll ist laenger als 19 Zeichen.\n", programm,
-                 n);
+  const Namenspruefung pruefung = namenslaenge_pruefen(datei);
+  if (pruefung.befund == Namenslaenge::teil_zu_lang && datei.find('/') != std::string::npos) {
+    std::fprintf(stderr, "%s: Ein Teil des Dateinamens %s fuer das Protokoll ist laenger als %zu Bytes.\n",
+                 programm, n, pruefung.grenze);
+    ablehnen();
+  }
+  if (pruefung.befund != Namenslaenge::passt) {
+    std::fprintf(stderr, "%s: Der Dateiname %s fuer das Protokoll ist laenger als %zu Bytes.\n", programm, n,
+                 pruefung.grenze);
     ablehnen();
   }
   if (hat_leerraum(datei)) {
@@ -198,6 +231,7 @@ void protokoll_beginnen(const std::string& datei) {
   }
   protokoll = fd;
   name = datei;
+  protokolldatei_schuetzen(fd);
   konsole().mitschreiben(protokoll_eingabe);
 }
 

@@ -14,15 +14,22 @@
 // wait for input writes out what has been printed first.
 void sitzung_beginnen();
 
+// Puts a stream of the session in place of standard output, buffered as before, that keeps the
+// system's reason when a write fails, for ausgabe_leeren's message. Once, before anything is printed;
+// sitzung_beginnen calls it.
+void ausgabe_uebernehmen();
+
 // Writes out what has been printed. When standard output cannot take it (a full device, a closed
-// channel), says so on standard error and ends the program with status 1, as the standard tools do.
+// channel, a terminal gone), says so on standard error with the system's reason for the write that
+// failed and ends the program with status 1, as the standard tools do.
 void ausgabe_leeren();
 
 // Starts the protocol in the file `name`, under the rules of a weight file's name and save: one word
-// of at most 19 characters, a path allowed, links followed as by a save, and neither a file that may
-// not be written nor anything but a regular file. An existing file is overwritten. One that cannot be
-// used, or that already is standard input, output or error, is refused with a message on standard
-// error, and the program ends with status 2 before its dialog.
+// within the system's limits on names (namenslaenge_pruefen), a path allowed, links followed as by a save,
+// and neither a file that may not be written nor anything but a regular file. An existing file is
+// overwritten. One that cannot be used, or that already is standard input, output or error, is refused with a
+// message on standard error, and the program ends with status 2 before its dialog. From then on no save
+// replaces the file (protokolldatei_schuetzen).
 void protokoll_beginnen(const std::string& name);
 
 // At the end of a session: writes out what has been printed, ends the protocol's last line and closes

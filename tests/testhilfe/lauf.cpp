@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <thread>
 
 #include "testhilfe/dateien.h"
@@ -42,7 +43,21 @@ Lauf starten(const fs::path& programm, const fs::path& eingabe, const fs::path& 
     int ein = art.eingabe == Eingabeart::nicht_blockierend ? eingabekanal[0] : -1;
     // Without its input file the program would read the test's own standard input.
     if (art.eingabe == Eingabeart::datei && (ein = open(eingabe.c_str(), O_RDONLY)) < 0) _exit(126);
-    const int aus = art.ausgabe == Ausgabeart::voll ? open("/dev/full", O_WRONLY) : ausgabekanal[1];
+    int aus = art.ausgabe == Ausgabeart::voll ? open("/dev/full", O_WRONLY) : ausgabekanal[1];
+    if (art.ausgabe == Ausgabeart::ohne_leser) {
+      int kanal[2];
+      if (pipe(kanal) != 0) _exit(126);
+      close(kanal[0]);
+      aus = kanal[1];
+      signal(SIGPIPE, SIG_IGN);
+    }
+    if (art.ausgabe == Ausgabeart::terminal_weg) {
+      const int leiter = posix_openpt(O_RDWR | O_NOCTTY);
+      if (leiter < 0 || grantpt(leiter) != 0 || unlockpt(leiter) != 0) _exit(126);
+      aus = open(ptsname(leiter), O_RDWR | O_NOCTTY);
+      if (aus < 0) _exit(126);
+      close(leiter);
+    }
     if ((ein >= 0 && dup2(ein, 0) < 0) || dup2(aus, 1) < 0 || dup2(fehlerkanal[1], 2) < 0) _exit(126);
     if (art.eingabe == Eingabeart::geschlossen) close(0);
     if (art.ausgabe == Ausgabeart::geschlossen) close(1);

@@ -21,8 +21,10 @@ inline constexpr std::chrono::seconds kLaufzeitgrenze{10};
 // Standard input of a run: the file named (a folder there makes every read fail), closed, or a pipe
 // left non-blocking that gets the file's bytes only after the program has begun to wait for them.
 enum class Eingabeart { datei, geschlossen, nicht_blockierend };
-// Standard output of a run: collected, the full device /dev/full, or closed.
-enum class Ausgabeart { gesammelt, voll, geschlossen };
+// Standard output of a run: collected, the full device /dev/full, closed, a pipe whose reader has gone
+// (SIGPIPE ignored, so that a write fails with EPIPE), or a pseudo-terminal whose other side has been
+// closed, as when a terminal window goes away (a write fails with EIO).
+enum class Ausgabeart { gesammelt, voll, geschlossen, ohne_leser, terminal_weg };
 
 // How a program is run beyond its input and folder: the command line, a limit on the size of the files
 // it may write (0 or more; a larger write then fails), and its standard input and output.

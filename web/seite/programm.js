@@ -318,12 +318,13 @@ document.getElementById("hochladen").addEventListener("change", async (ereignis)
   const zu_lang = [];
   for (const datei of ereignis.target.files) {
     await ablage.schreiben(datei.name, new Uint8Array(await datei.arrayBuffer()));
-    if (datei.name.length > 19) zu_lang.push(datei.name);
+    // The programs take a name of at most 255 bytes, as the system counts them: in UTF-8.
+    if (kodierer.encode(datei.name).length > 255) zu_lang.push(datei.name);
   }
   ereignis.target.value = "";
   document.getElementById("dateihinweis").textContent = zu_lang.length === 0 ? "" :
-      `Die Programme nehmen Dateinamen mit höchstens 19 Zeichen; ${zu_lang.join(", ")} ist länger. ` +
-      "Bitte vor dem Hochladen umbenennen.";
+      `Die Programme nehmen Dateinamen mit höchstens 255 Bytes (ein Umlaut zählt zwei); ` +
+      `${zu_lang.join(", ")} ist länger. Bitte vor dem Hochladen umbenennen.`;
 });
 
 document.getElementById("alleloeschen").addEventListener("click", async () => {
