@@ -64,9 +64,13 @@ bool ganze_zahl(const std::string& wort, int& wert) {
 // A plain model of the format over the whole text: the pixels of a well-formed image, else nothing.
 std::optional<std::vector<std::int16_t>> modell(const std::uint8_t* daten, std::size_t laenge, int rows,
                                                 int cols) {
+  // A line ends at LF, CR LF or a CR of its own: all become LF here.
   std::string text;
   for (std::size_t k = 0; k < laenge && daten[k] != 26; ++k) {
-    if (daten[k] != '\r') text += char(daten[k]);
+    if (daten[k] != '\r')
+      text += char(daten[k]);
+    else if (k + 1 == laenge || daten[k + 1] != '\n')
+      text += '\n';
   }
   std::size_t p = 0;
   int zahlen[2];

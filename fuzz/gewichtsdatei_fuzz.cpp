@@ -17,15 +17,14 @@ void pruefe(bool bedingung) {
   if (!bedingung) std::abort();
 }
 
-// The number of words in the file as a text-mode read sees it: carriage returns dropped, the end at
-// Ctrl-Z.
+// The number of words in the file as a text-mode read sees it: a carriage return white space, the end
+// at Ctrl-Z.
 std::size_t woerter(const std::uint8_t* daten, std::size_t laenge) {
   std::size_t anzahl = 0;
   bool im_wort = false;
   for (std::size_t k = 0; k < laenge && daten[k] != 26; ++k) {
-    if (daten[k] == '\r') continue;
     const std::uint8_t c = daten[k];
-    const bool leer = c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f';
+    const bool leer = c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
     if (!leer && !im_wort) ++anzahl;
     im_wort = !leer;
   }

@@ -4,6 +4,7 @@
 //
 // Input: byte 0 chooses text mode (bit 0) and the number of operations (bits 1 to 5); that many bytes
 // follow, each choosing a read; the rest is the text.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -16,12 +17,11 @@ namespace {
 
 bool leer(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
-// What a text-mode read leaves of the bytes: no carriage returns, nothing from a Ctrl-Z on.
+// What a text-mode read leaves of the bytes: CR LF as LF, nothing from a Ctrl-Z on.
 std::string als_text(std::string bytes) {
   std::string text;
-  for (char c : bytes) {
-    if (c == 26) break;
-    if (c != '\r') text.push_back(c);
+  for (std::size_t k = 0; k < bytes.size() && bytes[k] != 26; ++k) {
+    if (bytes[k] != '\r' || k + 1 == bytes.size() || bytes[k + 1] != '\n') text.push_back(bytes[k]);
   }
   return text;
 }
@@ -36,6 +36,11 @@ struct Modell {
     std::size_t ende = pos;
     while (ende < text.size() && !leer(text[ende])) ++ende;
     return text.substr(pos, ende - pos);
+  }
+  // How much of `wort` a read consumes: all of it from the console; from a text file, whose reader
+  // stops at a refusal, no more than the longest word.
+  std::size_t verbraucht(const std::string& wort, bool textdatei) const {
+    return textdatei ? std::min(wort.size(), Eingabe::kLaengstesWort) : wort.size();
   }
 };
 
@@ -66,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t lae
         const Antwort antwort = eingabe.lies_ganz(wert);
         modell.weiss_ueberspringen();
         const std::string wort = modell.wort();
-        modell.pos += wort.size();
+        modell.pos += modell.verbraucht(wort, textdatei);
         if (wort.empty()) {
           pruefe(antwort == Antwort::ende && wert == 4711);
           break;
@@ -87,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t lae
         const Antwort antwort = eingabe.lies_reell(wert);
         modell.weiss_ueberspringen();
         const std::string wort = modell.wort();
-        modell.pos += wort.size();
+        modell.pos += modell.verbraucht(wort, textdatei);
         if (wort.empty()) {
           pruefe(antwort == Antwort::ende && wert == 47.11f);
           break;
@@ -108,7 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t lae
         bool gelesen = eingabe.lies_s(wort);
         modell.weiss_ueberspringen();
         std::string soll = modell.wort();
-        modell.pos += soll.size();
+        modell.pos += modell.verbraucht(soll, textdatei);
         pruefe(gelesen == !soll.empty());
         pruefe(wort == (gelesen ? soll.substr(0, Eingabe::kLaengstesWort) : std::string("alt")));
         break;

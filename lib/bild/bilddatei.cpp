@@ -11,20 +11,35 @@
 
 namespace {
 
-// Blanks that may close a line: spaces, tabs, and carriage returns of a file read without text mode.
-bool ist_leerzeichen(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+// Blanks that may close a line.
+bool ist_leerzeichen(char c) { return c == ' ' || c == '\t'; }
+
+// The kinds of line end met so far. A text file's reader makes CR LF a line feed; a carriage return of
+// its own stays, and ends a line too, so that files with the line ends of any system read alike.
+struct Zeilenenden {
+  bool wagenruecklauf = false;
+  bool zeilenvorschub = false;
+  // Takes `zeichen` as a line end when it is one.
+  bool ende(char zeichen) {
+    if (zeichen == '\r') wagenruecklauf = true;
+    if (zeichen == '\n') zeilenvorschub = true;
+    return zeichen == '\r' || zeichen == '\n';
+  }
+  bool gemischt() const { return wagenruecklauf && zeilenvorschub; }
+};
 
 enum class Zeilenbefund { gut, fehlt, falsch };
 
 // Reads one line of exactly `cols` pixel characters into `bild`; blanks may close it, and the end of
 // the file may stand for its line end. Reads no further than the first character that does not fit.
-Zeilenbefund zeile_lesen(Eingabe& datei, std::int16_t cols, std::vector<std::int16_t>& bild) {
+Zeilenbefund zeile_lesen(Eingabe& datei, std::int16_t cols, std::vector<std::int16_t>& bild,
+                         Zeilenenden& enden) {
   char zeichen;
   if (!datei.lies_c(zeichen)) return Zeilenbefund::fehlt;
   int pixel = 0;
   bool nur_noch_leer = false;
   for (;;) {
-    if (zeichen == '\n') break;
+    if (enden.ende(zeichen)) break;
     if (ist_leerzeichen(zeichen)) {
       nur_noch_leer = true;
     } else if ((zeichen == '.' || zeichen == 'X') && !nur_noch_leer && pixel < cols) {
@@ -39,10 +54,10 @@ Zeilenbefund zeile_lesen(Eingabe& datei, std::int16_t cols, std::vector<std::int
 }
 
 // Drops the blanks after the row count up to its line end; false when anything else stands there.
-bool zaehlerzeile_beenden(Eingabe& datei) {
+bool zaehlerzeile_beenden(Eingabe& datei, Zeilenenden& enden) {
   char zeichen;
   while (datei.lies_c(zeichen)) {
-    if (zeichen == '\n') return true;
+    if (enden.ende(zeichen)) return true;
     if (!ist_leerzeichen(zeichen)) return false;
   }
   return true;
@@ -69,7 +84,8 @@ bool bild_lesen_aus(Eingabe& datei, const char* name, std::int16_t* pixel, std::
     std::printf("\nFehler! Zeilen in Datei %2d statt %2d \n", zeilen, rows);
     return false;
   }
-  if (!zaehlerzeile_beenden(datei)) {
+  Zeilenenden enden;
+  if (!zaehlerzeile_beenden(datei, enden)) {
     std::printf("\nFehler! In der Bilddatei %s steht hinter der Zeilenzahl noch etwas auf derselben Zeile.\n",
                 name);
     return false;
@@ -77,20 +93,23 @@ bool bild_lesen_aus(Eingabe& datei, const char* name, std::int16_t* pixel, std::
   // The whole image is read and checked before a pixel is stored or a character echoed.
   std::vector<std::int16_t> bild;
   for (int r = 1; r <= rows; ++r) {
-    switch (zeile_lesen(datei, cols, bild)) {
+    switch (zeile_lesen(datei, cols, bild, enden)) {
       case Zeilenbefund::gut:
         break;
       case Zeilenbefund::fehlt:
         std::printf("\nFehler! In der Bilddatei %s fehlt die Bildzeile %d.\n", name, r);
         return false;
       case Zeilenbefund::falsch:
-        std::printf("\nFehler! Die Bildzeile %d der Bilddatei %s hat nicht genau %d Zeichen aus . und X.\n",
-                    r, name, int(cols));
+        std::printf("\nFehler! Die Bildzeile %d der Bilddatei %s hat nicht genau %d Zeichen aus . und X.%s\n",
+                    r, name, int(cols),
+                    enden.gemischt()
+                        ? " Die Zeilen der Datei enden teils mit CR, teils mit LF; beides gilt als "
+                          "Zeilenende."
+                        : "");
         return false;
     }
   }
-  std::string rest;
-  if (datei.lies_s(rest)) {
+  if (!datei.nur_noch_leerraum()) {
     std::printf("\nFehler! In der Bilddatei %s steht nach der letzten Bildzeile noch etwas.\n", name);
     return false;
   }

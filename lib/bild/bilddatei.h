@@ -1,9 +1,11 @@
 // Image files and their display, for bildbam and bildhopfield.
 //
 // An image file holds the column count, the row count (only blanks after it on its line), then one line
-// per row of exactly cols characters "." (pixel -1) and "X" (pixel +1); blanks may close a line, the last
-// line end may be missing, and only white space may follow the last row. The pixel vector holds the image row
-// by row from position 1: row r, column c is at (r - 1) * cols + c.
+// per row of exactly cols characters "." (pixel -1) and "X" (pixel +1); blanks (spaces and tabs) may
+// close a line, the last line end may be missing, and only white space may follow the last row. A line
+// ends at LF, at CR LF or at a CR of its own, so that a file with the line ends of any system reads
+// alike; where a row is refused in a file that has both CR and LF line ends, the message says so. The pixel
+// vector holds the image row by row from position 1: row r, column c is at (r - 1) * cols + c.
 #pragma once
 
 #include <cstdint>

@@ -38,6 +38,10 @@ const BildFall kFaelle[] = {
     {"ohne letztes Zeilenende", "5\n3\n.X.X.\nXXXXX\n.X.X.", true, ".X.X.XXXXX.X.X.", kBildEcho},
     {"Leerraum nach der letzten Zeile", "5\n3\n.X.X.\nXXXXX\n.X.X.\n\n \t\n\n", true, ".X.X.XXXXX.X.X.",
      kBildEcho},
+    // A line ends at LF, CR LF or a CR of its own, whatever the other lines end with.
+    {"nur CR als Zeilenende", "5\r3\r.X.X.\rXXXXX\r.X.X.\r", true, ".X.X.XXXXX.X.X.", kBildEcho},
+    {"nur CR, ohne letztes Zeilenende", "5\r3 \r.X.X.\rXXXXX \r.X.X.", true, ".X.X.XXXXX.X.X.", kBildEcho},
+    {"Zeilenenden gemischt", "5\n3\r.X.X.\r\nXXXXX\r.X.X.\n\r\n", true, ".X.X.XXXXX.X.X.", kBildEcho},
     {"Strg-Z nach der letzten Zeile", "5\n3\n.X.X.\nXXXXX\n.X.X.\n\x1aXX\x1b[2J\n", true, ".X.X.XXXXX.X.X.",
      kBildEcho},
 
@@ -86,6 +90,17 @@ const BildFall kFaelle[] = {
      "\nFehler! Die Bildzeile 2 der Bilddatei test.txt hat nicht genau 5 Zeichen aus . und X.\n"},
     {"Nullzeichen", "5\n3\n.X.X.\nXX\0XX\n.X.X.\n"sv, false, kUnberuehrt,
      "\nFehler! Die Bildzeile 2 der Bilddatei test.txt hat nicht genau 5 Zeichen aus . und X.\n"},
+    {"nur CR, Zeile zu kurz", "5\r3\r.X.X.\rXXXX\r.X.X.\r", false, kUnberuehrt,
+     "\nFehler! Die Bildzeile 2 der Bilddatei test.txt hat nicht genau 5 Zeichen aus . und X.\n"},
+    // Where line ends of both kinds end a row too early, the message names them.
+    {"CR mitten in der Zeile", "5\n3\n.X\r.X.\nXXXXX\n.X.X.\n", false, kUnberuehrt,
+     "\nFehler! Die Bildzeile 1 der Bilddatei test.txt hat nicht genau 5 Zeichen aus . und X. Die Zeilen der "
+     "Datei enden teils mit CR, teils mit LF; beides gilt als Zeilenende.\n"},
+    {"CR CR LF", "5\r\r\n3\r\r\n.X.X.\r\r\nXXXXX\r\r\n.X.X.\r\r\n", false, kUnberuehrt,
+     "\nFehler! Die Bildzeile 1 der Bilddatei test.txt hat nicht genau 5 Zeichen aus . und X. Die Zeilen der "
+     "Datei enden teils mit CR, teils mit LF; beides gilt als Zeilenende.\n"},
+    {"nur CR, Text danach", "5\r3\r.X.X.\rXXXXX\r.X.X.\r\rX", false, kUnberuehrt,
+     "\nFehler! In der Bilddatei test.txt steht nach der letzten Bildzeile noch etwas.\n"},
     {"Text danach", "5\n3\n.X.X.\nXXXXX\n.X.X.\nXX..X..\n", false, kUnberuehrt,
      "\nFehler! In der Bilddatei test.txt steht nach der letzten Bildzeile noch etwas.\n"},
     {"eine Zeile zu viel", "5\n3\n.X.X.\nXXXXX\n.X.X.\n.....\n", false, kUnberuehrt,
@@ -131,6 +146,20 @@ TEST(BildLesen, AbgelehnteZeileWirdNichtZuEndeGelesen) {
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
             "\nFehler! Die Bildzeile 1 der Bilddatei test.txt hat nicht genau 5 Zeichen aus . und X.\n");
   EXPECT_EQ(datei.rest(), "....\nXXXXX\n");
+}
+
+// After the last row the reader stops at the first character that is no white space, so text of any
+// length after an image is refused at once.
+TEST(BildLesen, NachDerLetztenZeileEndetDasLesenAmErstenZeichen) {
+  std::int16_t pixel[16] = {};
+  const std::string viel(1 << 22, '\0');
+  testing::internal::CaptureStdout();
+  Quelle datei("5\n3\n.X.X.\nXXXXX\n.X.X.\n\n" + viel, true);
+  EXPECT_FALSE(bild_lesen_aus(*datei, "test.txt", pixel, 3, 5));
+  std::fflush(stdout);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "\nFehler! In der Bilddatei test.txt steht nach der letzten Bildzeile noch etwas.\n");
+  EXPECT_EQ(datei.rest().size(), viel.size());
 }
 
 struct GroessenFall {

@@ -28,6 +28,17 @@ ssize_t lesen(int fd, char* ziel, std::size_t groesse) {
 ssize_t lesen(int fd, char* ziel, std::size_t groesse) { return read(fd, ziel, groesse); }
 #endif
 
+// Whether a read of `fd` returns at once: input has arrived, or its end.
+bool bereit(int fd) {
+#ifdef __EMSCRIPTEN__
+  // The page's terminal hands over whole lines; files in its memory never wait.
+  return fd != STDIN_FILENO;
+#else
+  pollfd anfrage{fd, POLLIN, 0};
+  return poll(&anfrage, 1, 0) > 0;
+#endif
+}
+
 void stdout_leeren() { std::fflush(stdout); }
 
 // Writes out what has been printed; the session puts in its own (ausgabe_leeren_mit).
@@ -65,10 +76,7 @@ void Eingabe::nachladen() {
     }
     break;
   }
-  if (gelesen <= 0) {
-    zu_ende_ = true;
-    return;
-  }
+  if (gelesen <= 0) zu_ende_ = true;
   if (pos_ > 0) {
     puffer_.erase(0, pos_);
     mitgeschrieben_ = mitgeschrieben_ > pos_ ? mitgeschrieben_ - pos_ : 0;
@@ -76,12 +84,22 @@ void Eingabe::nachladen() {
   }
   for (ssize_t k = 0; k < gelesen; ++k) {
     char c = block[k];
-    if (textdatei_ && c == '\r') continue;
     if (textdatei_ && c == kStrgZ) {
       zu_ende_ = true;
       break;
     }
+    if (textdatei_) {
+      // CR LF is a line end as LF alone; a carriage return of its own stays. Which one a carriage
+      // return is shows only with the next character, which may come with the next block.
+      if (wagenruecklauf_ && c != '\n') puffer_.push_back('\r');
+      wagenruecklauf_ = c == '\r';
+      if (wagenruecklauf_) continue;
+    }
     puffer_.push_back(c);
+  }
+  if (zu_ende_ && wagenruecklauf_) {
+    puffer_.push_back('\r');
+    wagenruecklauf_ = false;
   }
 }
 
@@ -100,11 +118,14 @@ void Eingabe::ausgabe_leeren_mit(void (*neu)()) { leeren = neu; }
 
 void Eingabe::zeile_mitschreiben() {
   std::size_t ende = puffer_.find('\n', mitgeschrieben_);
-  // A terminal hands over what was typed; waiting there for the rest of a line would hold back the
-  // program's answer to its first part.
-  while (ende == std::string::npos && !terminal_ && !zu_ende_) {
+  // A terminal hands over what was typed. From a file or pipe the line's rest is taken as far as it
+  // has arrived: waiting for more would hold back the program's answer to its first part, and a line
+  // without end would fill the memory. Each read's bytes are searched once.
+  while (ende == std::string::npos && !terminal_ && !zu_ende_ &&
+         puffer_.size() - mitgeschrieben_ < kLaengsteMitschrift && bereit(fd_)) {
+    const std::size_t durchsucht = puffer_.size() - mitgeschrieben_;  // nachladen moves the buffer
     nachladen();
-    ende = puffer_.find('\n', mitgeschrieben_);
+    ende = puffer_.find('\n', mitgeschrieben_ + durchsucht);
   }
   ende = ende == std::string::npos ? puffer_.size() : ende + 1;
   mitschrift_(puffer_.data() + mitgeschrieben_, ende - mitgeschrieben_);
@@ -112,6 +133,11 @@ void Eingabe::zeile_mitschreiben() {
 }
 
 bool Eingabe::ist_zu_ende() { return vorschau(0) < 0; }
+
+bool Eingabe::nur_noch_leerraum() {
+  leerraum_ueberspringen();
+  return vorschau(0) < 0;
+}
 
 void Eingabe::leerraum_ueberspringen() {
   while (ist_leerraum(vorschau(0))) ++pos_;
@@ -123,12 +149,14 @@ bool Eingabe::wort_nehmen(bool& ganz) {
   ganz = true;
   if (vorschau(0) < 0) return false;
   for (int c = vorschau(0); c >= 0 && !ist_leerraum(c); c = vorschau(0)) {
-    ++pos_;
     if (wort_.size() < kLaengstesWort) {
       wort_.push_back(static_cast<char>(c));
     } else {
       ganz = false;
+      // A text file's reader stops at this refusal; a typed word is consumed whole.
+      if (textdatei_) break;
     }
+    ++pos_;
   }
   return true;
 }

@@ -4,8 +4,8 @@
 // (line ends included) before it. A number is taken only when the whole word is one; any other word is
 // consumed and refused, and the target keeps its value. A character read skips nothing. End of input
 // is sticky: once the source is exhausted every later read meets it too. Work and memory stay bounded
-// whatever the input: a word is stored up to kLaengstesWort characters, and every character is looked
-// at a bounded number of times.
+// whatever the input: a word is stored up to kLaengstesWort characters, the buffer holds a bounded
+// stretch of the input, and every character is looked at a bounded number of times.
 #pragma once
 
 #include <cstddef>
@@ -24,8 +24,11 @@ class Eingabe {
   // Longer than any number can be written; a longer word is refused without being stored whole.
   static constexpr std::size_t kLaengstesWort = 4096;
 
-  // Reads from an open file descriptor that stays owned by the caller. A text file has its carriage
-  // returns removed wherever they stand and ends at a Ctrl-Z character, as text-mode reading does.
+  // Reads from an open file descriptor that stays owned by the caller. A text file reads a carriage
+  // return followed by a line feed as the line feed alone and ends at a Ctrl-Z character; a carriage
+  // return of its own stays, white space like any other, so that it separates two words. A text file's
+  // reader refuses it at the first word that does not fit, so a word longer than kLaengstesWort is
+  // read only as far as that is clear: its first kLaengstesWort characters are taken, the rest stays.
   Eingabe(int fd, bool textdatei);
   Eingabe(const Eingabe&) = delete;
   Eingabe& operator=(const Eingabe&) = delete;
@@ -54,11 +57,19 @@ class Eingabe {
   void anstehendes_verwerfen();
 
   bool ist_zu_ende();
+  // Skips white space; true when the input ends there. Stops at the first other character and leaves
+  // it, so that whatever follows a file's last value is judged at once, however long it is.
+  bool nur_noch_leerraum();
 
-  // From now on every line goes to `zeile` when the reader first looks at it, whole, as a person would
-  // type it when asked; lines never looked at are not handed on. From a terminal it has come whole;
-  // from a file or pipe the rest of a line is read first. The session's protocol takes them so.
+  // From now on every line goes to `zeile` when the reader first looks at it, as a person would type it
+  // when asked; lines never looked at are not handed on. From a terminal it has come whole. From a file
+  // or pipe the rest of the line is read first as far as it has arrived, without waiting for more, so
+  // that a program driven through a pipe answers what it has got. A line longer than
+  // kLaengsteMitschrift, or one whose rest is still to come, is handed on in pieces as the reader
+  // reaches them. The session's protocol takes them so.
   void mitschreiben(void (*zeile)(const char* text, std::size_t laenge));
+  // The longest piece of a line handed on at once: far beyond any typed line.
+  static constexpr std::size_t kLaengsteMitschrift = 65536;
 
   // What every reader calls to write out what has been printed: before it may wait for input, so that
   // a prompt is visible first, and before its message on unreadable standard input. Plain
@@ -71,7 +82,7 @@ class Eingabe {
   int vorschau(std::size_t k);
   void nachladen();
   void leerraum_ueberspringen();
-  // Hands the next line from mitgeschrieben_ to mitschrift_.
+  // Hands the next line, or the next piece of it, from mitgeschrieben_ to mitschrift_.
   void zeile_mitschreiben();
   // Skips white space, then consumes the word up to the next white space into wort_, at most
   // kLaengstesWort characters of it. False at end of input; `ganz` tells whether all of it was stored.
@@ -81,6 +92,7 @@ class Eingabe {
   bool textdatei_;
   bool terminal_;
   bool zu_ende_ = false;
+  bool wagenruecklauf_ = false;  // a text file's carriage return at a block's end, its meaning still open
   std::string puffer_;
   std::size_t pos_ = 0;
   std::string wort_;

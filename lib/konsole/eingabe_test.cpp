@@ -5,10 +5,13 @@
 
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include "testhilfe/quelle.h"
 
 namespace {
+
+using namespace std::string_view_literals;
 
 // One read over one input: what it found, the value afterwards, and what is left unread.
 template <typename T>
@@ -212,18 +215,26 @@ TEST(Konsole, OhneTerminalWirdNichtsVerworfen) {
   EXPECT_EQ(quelle.rest(), "z\nb\n");
 }
 
-TEST(Konsole, TextdateiOhneWagenruecklaufUndEndeBeiStrgZ) {
+TEST(Konsole, TextdateiMitZeilenendenJederArtUndEndeBeiStrgZ) {
   // A line, Ctrl-Z, and a line after it.
   const char* const mit_strg_z =
       "1\n\x1a"
       "2\n";
+  // A carriage return as the last byte of the reader's first block, and as the first of its second.
+  const std::string am_blockende(4095, 'x'), am_blockanfang(4096, 'x');
   const struct {
-    const char* eingabe;
+    std::string eingabe;
     bool textdatei;
-    const char* gelesen;
+    std::string gelesen;
   } faelle[] = {
       {"1\r\n2\r\n", true, "1\n2\n"},
-      {"a\rb\n", true, "ab\n"},
+      // A carriage return of its own stays, so that it separates words and ends an image line.
+      {"a\rb\r", true, "a\rb\r"},
+      {"a\r\r\n\r", true, "a\r\n\r"},
+      {"a\r\x1a\n", true, "a\r"},
+      {am_blockende + "\r\n", true, am_blockende + "\n"},
+      {am_blockende + "\ry", true, am_blockende + "\ry"},
+      {am_blockanfang + "\r\n", true, am_blockanfang + "\n"},
       {mit_strg_z, true, "1\n"},
       // The console is not a text file: a carriage return and Ctrl-Z are characters like any other.
       {"a\r\n", false, "a\r\n"},
@@ -231,7 +242,7 @@ TEST(Konsole, TextdateiOhneWagenruecklaufUndEndeBeiStrgZ) {
   };
   for (const auto& fall : faelle) {
     Quelle quelle(fall.eingabe, fall.textdatei);
-    EXPECT_EQ(quelle.rest(), fall.gelesen) << testing::PrintToString(std::string(fall.eingabe));
+    EXPECT_EQ(quelle.rest(), fall.gelesen) << testing::PrintToString(fall.eingabe.substr(0, 40));
   }
   // Ctrl-Z ends the text for the conversions too.
   Quelle strg_z(mit_strg_z, true);
@@ -240,6 +251,45 @@ TEST(Konsole, TextdateiOhneWagenruecklaufUndEndeBeiStrgZ) {
   EXPECT_EQ(strg_z->lies_ganz(b), ende);
   EXPECT_EQ(a, 1);
   EXPECT_EQ(b, 0);
+  // A carriage return between two numbers separates them, in a file as at the console.
+  for (bool textdatei : {true, false}) {
+    Quelle getrennt("2\r5", textdatei);
+    EXPECT_EQ(getrennt->lies_ganz(a), gut);
+    EXPECT_EQ(getrennt->lies_ganz(b), gut);
+    EXPECT_EQ(a, 2);
+    EXPECT_EQ(b, 5);
+  }
+}
+
+TEST(Konsole, NurNochLeerraumHaeltAmErstenAnderenZeichen) {
+  const struct {
+    std::string_view eingabe;
+    bool nur_leerraum;
+    std::string_view rest;
+  } faelle[] = {
+      {"", true, ""},
+      {" \t\r\n\v\f\n", true, ""},
+      {"\n\n  x y\n", false, "x y\n"},
+      {"\n\0\0\0"sv, false, "\0\0\0"sv},
+  };
+  for (const auto& fall : faelle) {
+    Quelle quelle(fall.eingabe, true);
+    EXPECT_EQ(quelle->nur_noch_leerraum(), fall.nur_leerraum) << testing::PrintToString(fall.eingabe);
+    EXPECT_EQ(quelle.rest(), fall.rest);
+  }
+}
+
+TEST(Konsole, UeberlangesWortEinerTextdateiWirdNichtZuEndeGelesen) {
+  // A file's reader refuses the file at a word beyond any number, so the word is read only as far as
+  // that is clear, however long it is; typed input consumes it whole (UeberlangesWortWirdOhneSpeichern).
+  const std::string nullen(1 << 20, '\0');
+  Quelle datei("5 " + nullen + "\n", true);
+  std::int16_t ganz = 7;
+  float reell = 9;
+  EXPECT_EQ(datei->lies_ganz(ganz), gut);
+  EXPECT_EQ(datei->lies_reell(reell), falsch);
+  EXPECT_EQ(reell, 9);
+  EXPECT_EQ(datei.rest().size(), nullen.size() - Eingabe::kLaengstesWort + 1);
 }
 
 TEST(Konsole, LangesWortUeberBlockgrenzen) {

@@ -49,9 +49,8 @@ Ladebefund gewichte_lesen(Eingabe& quelle, std::span<const Dimension> dimensione
       return befund;
     }
   }
-  // Only white space may follow the last value.
-  std::string rest;
-  if (quelle.lies_s(rest)) befund.fehler = Ladefehler::ueberzaehlig;
+  // Only white space may follow the last value; the first other character refuses the file.
+  if (!quelle.nur_noch_leerraum()) befund.fehler = Ladefehler::ueberzaehlig;
   return befund;
 }
 

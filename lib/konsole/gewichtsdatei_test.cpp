@@ -57,6 +57,11 @@ TEST_F(Gewichtsdatei_, LadenPrueftDimensionenUndVollstaendigkeit) {
       {"endet vorzeitig", "2\n3\n1\n1\n2\n", Ladefehler::unvollstaendig, 0, 0},
       {"Wert keine Zahl", "2\n3\n1\n1\nzwei\n3\n4\n", Ladefehler::unvollstaendig, 0, 0},
       {"Strg-Z beendet den Text", "2\n3\n1\n1\n2\x1a\n3\n4\n", Ladefehler::unvollstaendig, 0, 0},
+      // A carriage return of its own separates two values, as every line end does.
+      {"nur CR als Zeilenende", "2\r3\r1\r1\r2\r3\r4\r", Ladefehler::keiner, 0, 0},
+      {"CR mitten in der Zeile", "2\n3\n1\n1\n2\n3\r4\n", Ladefehler::keiner, 0, 0},
+      {"CR trennt einen Wert zu viel ab", "2\n3\n1\n1\n2\n3\n4\r5\n", Ladefehler::ueberzaehlig, 0, 0},
+      {"CR trennt eine Dimension", "2\r31\n1\n2\n", Ladefehler::dimension_falsch, 1, 31},
   };
   for (const LadeFall& fall : faelle) {
     std::vector<float> werte(4, -1.0f);
@@ -69,6 +74,31 @@ TEST_F(Gewichtsdatei_, LadenPrueftDimensionenUndVollstaendigkeit) {
     if (fall.fehler == Ladefehler::keiner) {
       EXPECT_EQ(werte, (std::vector<float>{1, 2, 3, 4})) << fall.name;
     }
+  }
+}
+
+// Whatever follows the last value, the load ends at its first character that is no white space: a file
+// with gigabytes after its values is refused at once. What the reader left unread shows it.
+TEST_F(Gewichtsdatei_, LadenEndetAmErstenZeichenNachDemLetztenWert) {
+  const std::string werte = "2\n3\n1\n1\n2\n3\n4", viel(1 << 22, '\0');
+  const struct {
+    const char* name;
+    std::string inhalt;
+    Ladefehler fehler;
+    std::size_t ungelesen;
+  } faelle[] = {
+      {"Nullzeichen nach dem Zeilenende", werte + "\n\n" + viel, Ladefehler::ueberzaehlig, viel.size()},
+      {"Buchstaben nach Leerzeichen", werte + " " + std::string(viel.size(), 'x'), Ladefehler::ueberzaehlig,
+       viel.size()},
+      // The last value's word is refused once it is longer than any number.
+      {"Nullzeichen am letzten Wert", werte + viel, Ladefehler::unvollstaendig,
+       viel.size() - Eingabe::kLaengstesWort + 1},
+  };
+  for (const auto& fall : faelle) {
+    std::vector<float> gelesen(4);
+    Quelle datei(fall.inhalt, true);
+    EXPECT_EQ(gewichte_lesen<float>(*datei, kDimensionen, gelesen).fehler, fall.fehler) << fall.name;
+    EXPECT_EQ(datei.rest().size(), fall.ungelesen) << fall.name;
   }
 }
 
