@@ -87,6 +87,10 @@ const char* als_text(Speicherfehler befund) {
       return "keine_datei";
     case Speicherfehler::fehlgeschlagen:
       return "fehlgeschlagen";
+    case Speicherfehler::unbestaetigt:
+      return "unbestaetigt";
+    case Speicherfehler::beschaedigt:
+      return "beschaedigt";
   }
   return "?";
 }
