@@ -239,6 +239,7 @@ bool attributnamen(int fd, std::string& namen) {
       return errno == ENOTSUP;
     }
     namen.resize(std::size_t(n));
+    if (n == 0) return true;
     n = flistxattr(fd, namen.data(), namen.size());
     if (n >= 0) {
       namen.resize(std::size_t(n));
