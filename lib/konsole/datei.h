@@ -34,7 +34,9 @@ enum class Speicherfehler {
   keiner,
   schreibgeschuetzt,  // the existing file may not be opened for writing
   keine_datei,        // the name stands for a folder, pipe, device or socket
-  fehlgeschlagen,     // not created or not completely written
+  fehlgeschlagen,     // not created or not completely written; an existing file is as it was
+  unbestaetigt,       // the new contents are in the file, but writing them to the disk was not confirmed
+  beschaedigt,        // written in place, failed, and the old contents could not be put back
   protokoll,          // the file is the one the session's protocol is written to
 };
 
@@ -42,13 +44,20 @@ enum class Speicherfehler {
 // file, under whatever name, link or hard link it is given, instead of replacing it.
 void protokolldatei_schuetzen(int fd);
 
-// Saves `text` as the file `name`, as a plain overwrite would. On any failure a file of that name
-// keeps its old contents and no temporary file is left. Symbolic links are followed, a dangling one
-// creates its target. An existing file with one link is replaced by a complete new one with its owner,
-// group and rights; one with several links, of another owner or in a folder without room is
-// overwritten in place after the space for the new contents has been reserved. Signals that end the
-// program wait until the save is done; the file size limit makes it fail instead of ending the program.
+// Saves `text` as the file `name`, as a plain overwrite would. On a failure reported as fehlgeschlagen a
+// file of that name keeps its old contents, and no temporary file is left. Symbolic links are followed,
+// a dangling one creates its target. The new file is written without a name and named only when it is
+// complete and on the disk. An existing file with one link is replaced by a complete new one with its
+// owner, group, rights and extended attributes (ACLs among them); one with several links, of another
+// owner, whose attributes cannot be copied or in a folder without room is overwritten in place after the
+// space for the new contents has been reserved, and on a failure its old contents are written back. An
+// existing file is locked (flock) for the whole save, so that savers of this suite follow one another.
+// Signals that end the program wait until the save is done; the file size limit makes it fail instead
+// of ending the program.
 Speicherfehler datei_schreiben(const std::string& name, const std::string& text);
+
+// Whether a save of this run ended as unbestaetigt or beschaedigt: the program then ends with status 1.
+bool speichern_unsicher();
 
 // Opens `name` for a file that is written as the program goes, by the rules of a save: its symbolic
 // links are followed as there, anything but a regular file is refused and never opened, and a file that
@@ -58,5 +67,6 @@ Speicherfehler datei_schreiben(const std::string& name, const std::string& text)
 // in errno).
 int fortlaufend_oeffnen(const std::string& name, Speicherfehler& fehler);
 
-// The message of a failed save of the file `name` on the console; nothing when it succeeded.
+// The message of a failed save of the file `name` on the console, for unbestaetigt and beschaedigt with
+// the system's reason of the last save; nothing when it succeeded.
 void speicherfehler_melden(Speicherfehler fehler, const std::string& name);

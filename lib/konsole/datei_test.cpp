@@ -15,12 +15,14 @@
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -87,6 +89,10 @@ const char* als_text(Speicherfehler befund) {
       return "keine_datei";
     case Speicherfehler::fehlgeschlagen:
       return "fehlgeschlagen";
+    case Speicherfehler::unbestaetigt:
+      return "unbestaetigt";
+    case Speicherfehler::beschaedigt:
+      return "beschaedigt";
     case Speicherfehler::protokoll:
       return "protokoll";
   }
@@ -445,6 +451,100 @@ TEST_F(Speichern_, BeschreibbareDateiImSchreibgeschuetztenOrdner) {
     EXPECT_EQ(lies_datei(f / "gew.txt"), text_von(kNeueWerte)) << alt.size();
     EXPECT_EQ(inode(f / "gew.txt"), vorher) << alt.size();
     EXPECT_EQ(eintraege(f), (std::vector<std::string>{"gew.txt"})) << alt.size();
+  }
+}
+
+// A name as long as the system allows: the temporary name beside it is shortened, and an existing file
+// of that name is still replaced by a whole new one rather than written in place.
+TEST_F(Speichern_, LangeNamenWerdenErsetztNichtAnOrtGeschrieben) {
+  const std::string lang = std::string(250, 'l') + ".txt";  // 254 bytes, NAME_MAX 255
+  fs::create_symlink(lang, ordner / "v");
+  EXPECT_EQ(speichern(ordner / "v", kNeueWerte), "keiner");
+  EXPECT_EQ(lies_datei(ordner / lang), text_von(kNeueWerte));
+  const ino_t vorher = inode(ordner / lang);
+  const std::vector<float> andere = {7, 8, 9, 10};
+  EXPECT_EQ(speichern(ordner / "v", andere), "keiner");
+  EXPECT_EQ(lies_datei(ordner / lang), text_von(andere));
+  EXPECT_NE(inode(ordner / lang), vorher);
+  EXPECT_EQ(eintraege(ordner.pfad()), (std::vector<std::string>{lang, "v"}));
+}
+
+// An access ACL in the kernel's form of the attribute system.posix_acl_access: the owner, one named user,
+// the owning group, the mask and the others.
+std::string acl(uid_t nutzer, unsigned nutzerrechte) {
+  struct Eintrag {
+    std::uint16_t art, rechte;
+    std::uint32_t id;
+  };
+  const std::uint32_t keine = 0xffffffffu;
+  const Eintrag eintraege[] = {{0x01, 6, keine},
+                               {0x02, std::uint16_t(nutzerrechte), std::uint32_t(nutzer)},
+                               {0x04, 4, keine},
+                               {0x10, 6, keine},
+                               {0x20, 4, keine}};
+  std::string text(4, '\0');
+  text[0] = 2;  // the format's version
+  for (const Eintrag& e : eintraege) text.append(reinterpret_cast<const char*>(&e), sizeof e);
+  return text;
+}
+
+std::string attribut(const fs::path& pfad, const char* name) {
+  char wert[256];
+  ssize_t n = getxattr(pfad.c_str(), name, wert, sizeof wert);
+  return n < 0 ? "(none)" : std::string(wert, std::size_t(n));
+}
+
+// Attributes and ACLs of a file replaced by a new one are those it had, neither lost nor taken from the
+// folder's default ACL; a user the ACL lets write the file may still save it afterwards.
+TEST_F(Speichern_, AttributeUndAclBleiben) {
+  struct Fall {
+    const char* name;
+    bool benutzerattribut;
+    bool zugriffsacl;
+    bool ordner_vorgabe;  // the folder has a default ACL that new files would get
+  };
+  const Fall faelle[] = {
+      {"benutzerattribut", true, false, false},
+      {"acl", false, true, false},
+      {"beide_unter_vorgabe", true, true, true},
+      {"keine_unter_vorgabe", false, false, true},
+  };
+  for (const Fall& fall : faelle) {
+    fs::path f = ordner / fall.name;
+    fs::create_directory(f);
+    const fs::path gew = f / "gew.txt";
+    schreibe_datei(gew, "alt\n");
+    chmod(gew.c_str(), 0644);
+    if (fall.benutzerattribut && setxattr(gew.c_str(), "user.herkunft", "lauf 3", 6, 0) != 0)
+      GTEST_SKIP() << "the file system here takes no user attributes: " << std::strerror(errno);
+    const std::string zugriff = acl(kNiemand, 6);
+    if (fall.zugriffsacl &&
+        setxattr(gew.c_str(), "system.posix_acl_access", zugriff.data(), zugriff.size(), 0) != 0)
+      GTEST_SKIP() << "the file system here takes no ACLs: " << std::strerror(errno);
+    const std::string vorgabe = acl(kNiemand, 4);
+    if (fall.ordner_vorgabe &&
+        setxattr(f.c_str(), "system.posix_acl_default", vorgabe.data(), vorgabe.size(), 0) != 0)
+      GTEST_SKIP() << "the file system here takes no default ACLs: " << std::strerror(errno);
+    struct stat vorher = {};
+    ASSERT_EQ(stat(gew.c_str(), &vorher), 0);
+    const std::string acl_vorher = attribut(gew, "system.posix_acl_access");
+    const std::string user_vorher = attribut(gew, "user.herkunft");
+    EXPECT_EQ(speichern(gew, kNeueWerte), "keiner") << fall.name;
+    struct stat nachher = {};
+    ASSERT_EQ(stat(gew.c_str(), &nachher), 0);
+    EXPECT_NE(nachher.st_ino, vorher.st_ino) << fall.name << ": not replaced";
+    EXPECT_EQ(nachher.st_mode, vorher.st_mode) << fall.name;
+    EXPECT_EQ(attribut(gew, "system.posix_acl_access"), acl_vorher) << fall.name;
+    EXPECT_EQ(attribut(gew, "user.herkunft"), user_vorher) << fall.name;
+    EXPECT_EQ(eintraege(f), (std::vector<std::string>{"gew.txt"})) << fall.name;
+    if (!fall.zugriffsacl) continue;
+    // The ACL still lets nobody, who owns neither the file nor the folder, write it.
+    std::string bericht = im_kind([&] {
+      if (std::string fehler = vorrechte_abgeben(); !fehler.empty()) return fehler;
+      return speichern(gew, kNeueWerte);
+    });
+    if (ist_uebersprungen(bericht)) continue;
+    EXPECT_EQ(bericht, "keiner") << fall.name;
   }
 }
 

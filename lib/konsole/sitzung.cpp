@@ -247,7 +247,7 @@ int sitzung_abschliessen() {
     }
     protokoll = -1;
   }
-  return verloren ? 1 : 0;
+  return verloren || speichern_unsicher() ? 1 : 0;
 }
 
 void programm_beenden() { std::exit(sitzung_abschliessen()); }

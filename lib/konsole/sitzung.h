@@ -34,7 +34,8 @@ void protokoll_beginnen(const std::string& name);
 
 // At the end of a session: writes out what has been printed, ends the protocol's last line and closes
 // it. Gives the session's exit status: 0, or 1 when the protocol could not be written to its end (the
-// session then went on without it, after a message on standard error).
+// session then went on without it, after a message on standard error) or a save left a file whose new
+// contents were not confirmed on the disk or that it damaged (speichern_unsicher).
 int sitzung_abschliessen();
 
 // Ends the program after sitzung_abschliessen, with its status.

@@ -63,6 +63,7 @@ Lauf starten(const fs::path& programm, const fs::path& eingabe, const fs::path& 
     if (art.ausgabe == Ausgabeart::geschlossen) close(1);
     closefrom(3);
     if (chdir(arbeitsordner.c_str()) != 0) _exit(126);
+    for (const std::string& variable : art.umgebung) putenv(const_cast<char*>(variable.c_str()));
     if (art.dateigroesse >= 0) {
       // A write beyond the limit then fails with EFBIG instead of killing the program.
       signal(SIGXFSZ, SIG_IGN);

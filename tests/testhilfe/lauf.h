@@ -27,12 +27,14 @@ enum class Eingabeart { datei, geschlossen, nicht_blockierend };
 enum class Ausgabeart { gesammelt, voll, geschlossen, ohne_leser, terminal_weg };
 
 // How a program is run beyond its input and folder: the command line, a limit on the size of the files
-// it may write (0 or more; a larger write then fails), and its standard input and output.
+// it may write (0 or more; a larger write then fails), its standard input and output, and variables
+// added to its environment (NAME=WERT).
 struct Laufart {
   std::vector<std::string> argumente = {};
   long dateigroesse = -1;
   Eingabeart eingabe = Eingabeart::datei;
   Ausgabeart ausgabe = Ausgabeart::gesammelt;
+  std::vector<std::string> umgebung = {};
 };
 
 // Runs `programm` in `arbeitsordner` with standard input from `eingabe`, as `art` says. Killed after
