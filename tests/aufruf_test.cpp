@@ -45,7 +45,12 @@ class Aufruf : public testing::TestWithParam<std::string> {
 TEST_P(Aufruf, HilfeUndVersion) {
   const std::string hilfe = nutzung();
   EXPECT_TRUE(hilfe.starts_with("Aufruf: " + name() + " [OPTION]...\n")) << hilfe;
-  EXPECT_TRUE(hilfe.ends_with("\nMehr dazu: man " + name() + "\n")) << hilfe;
+  // Both ways to the manual: installed, and in the source tree.
+  EXPECT_TRUE(hilfe.ends_with("\nMehr dazu im Handbuch: man " + name() +
+                              " (nach der Installation)\n"
+                              "oder im Quellbaum: man -l man/de/" +
+                              name() + ".1\n"))
+      << hilfe;
   for (const char* option : {"-p, --protokoll=DATEI", "-h, --help", "--version"}) {
     EXPECT_NE(hilfe.find(option), std::string::npos) << option << " is missing:\n" << hilfe;
   }

@@ -38,8 +38,9 @@ void nutzung_zeigen(std::FILE* kanal, const char* zweck) {
                "  -h, --help             zeigt diese Hilfe und endet\n"
                "      --version          zeigt die Version und endet\n"
                "\n"
-               "Mehr dazu: man %s\n",
-               programm);
+               "Mehr dazu im Handbuch: man %s (nach der Installation)\n"
+               "oder im Quellbaum: man -l man/de/%s.1\n",
+               programm, programm);
 }
 
 // A wrong command line: what is wrong, then how to call the program.
