@@ -2,6 +2,7 @@
 // where the rest of the script goes on. A stopped run of N cycles leaves exactly what a run of s_max = N
 // cycles leaves: the same weights (zeigen), the same error curve (fehlerkurve) and the same saved file,
 // with the error pass on a second core and on one. At the menu Ctrl-C still ends the program.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
@@ -232,6 +233,65 @@ TEST(UnterbrechungAmMenue, BeendetDasProgramm) {
   const Ergebnis lauf =
       laufen("bpgitter", "2\n3\n1\n0.5\n10\n0.01\nl\n", ordner.pfad(), false, Eingriff::strg_c_am_menue);
   EXPECT_TRUE(WIFSIGNALED(lauf.status) && WTERMSIG(lauf.status) == SIGINT) << lauf.ausgabe;
+}
+
+// A recall of bildbam that runs into its bound of 100 passes (the transcript abruf_ohne_ruhe), stopped
+// on the way: its output is a pipe of one page, and the test stops reading once the recall has begun,
+// so that the program waits in a write inside the recall when SIGINT arrives. It stops after that
+// pass, with everything shown up to it as in the full recall, and the script goes on.
+TEST(UnterbrechungDesAbrufs, BildbamHaeltNachDemDurchlaufAn) {
+  const fs::path fall = fs::path(TRANSKRIPTE) / "bildbam" / "abruf_ohne_ruhe";
+  const std::string voll = lies_datei(fall.string() + ".aus");
+  const std::string grenze = "\nAbbruch: der Abruf ist nach 100 Durchlaeufen nicht zur Ruhe gekommen.\n";
+  const std::size_t voll_ende = voll.find(grenze);
+  ASSERT_NE(voll_ende, std::string::npos);
+  Testordner ordner;
+  fs::copy(fall.string() + ".dateien", ordner.pfad());
+  const std::string eingabe = lies_datei(fall.string() + ".ein");
+
+  int ein[2], aus[2];
+  ASSERT_EQ(pipe(ein), 0);
+  ASSERT_EQ(pipe(aus), 0);
+  ASSERT_GT(fcntl(aus[1], F_SETPIPE_SZ, 4096), 0);
+  const std::string pfad = std::string(PROGRAMME) + "/bildbam";
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (chdir(ordner.pfad().c_str()) != 0) _exit(126);
+    dup2(ein[0], STDIN_FILENO);
+    dup2(aus[1], STDOUT_FILENO);
+    for (int fd : {ein[0], ein[1], aus[0], aus[1]}) close(fd);
+    signal(SIGINT, SIG_DFL);
+    execl(pfad.c_str(), pfad.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(ein[0]);
+  close(aus[1]);
+  schreiben(ein[1], eingabe.data(), eingabe.size());
+  close(ein[1]);
+  // The first row of the image, as the recall's first pass shows it, read in small pieces.
+  std::string text;
+  const std::string erste_zeile = "\nX.XXX....XX\n";
+  while (text.find(erste_zeile) == std::string::npos) {
+    char block[256];
+    const ssize_t n = read(aus[0], block, sizeof block);
+    ASSERT_GT(n, 0) << text;
+    text.append(block, static_cast<std::size_t>(n));
+  }
+  kill(pid, SIGINT);
+  lies_bis(aus[0], text, "\x01never");
+  close(aus[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << text;
+
+  std::smatch treffer;
+  ASSERT_TRUE(std::regex_search(text, treffer,
+                                std::regex("\n\nAbgebrochen mit Strg-C nach ([0-9]+) Durchlaeufen\\.\n")))
+      << text;
+  EXPECT_LT(std::stoi(treffer[1]), 100);
+  const std::string bis = treffer.prefix(), danach = treffer.suffix();
+  EXPECT_EQ(bis, voll.substr(0, bis.size()));
+  EXPECT_EQ(danach, voll.substr(voll_ende + grenze.size()));
 }
 
 }  // namespace
