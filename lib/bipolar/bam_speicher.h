@@ -9,6 +9,7 @@
 #include "bipolar/sechzehn_bit.h"
 #include "bipolar/wiederholung.h"
 #include "konsole/gewichtsdatei.h"
+#include "konsole/unterbrechung.h"
 
 // N entries per layer, indexed from 1, so up to N - 1 units.
 template <int N>
@@ -64,9 +65,11 @@ void rueckwaerts(Bam<N>& bam) {
 // Recall from the x that has been read: y starts at -1, then passes until one other than the first
 // leaves the output layer unchanged. Each pass shows x as it starts and y as it ends. A recall that comes
 // back to an earlier state of both layers would repeat for ever; it stops after that pass with a message,
-// and so does one that has not settled after kHoechsteDurchlaeufe passes.
+// and so does one that has not settled after kHoechsteDurchlaeufe passes. Ctrl-C stops it after the
+// pass in which it was pressed.
 template <int N, class ZeigeX, class ZeigeY>
 void bam_abruf(Bam<N>& bam, ZeigeX zeige_x, ZeigeY zeige_y) {
+  Unterbrechbar unterbrechbar;
   for (int j = 1; j <= bam.m; ++j) bam.y[j] = -1;
   Wiederholung<2 * N> wiederholung;
   std::int16_t zustand[2 * N];
@@ -84,6 +87,10 @@ void bam_abruf(Bam<N>& bam, ZeigeX zeige_x, ZeigeY zeige_y) {
     }
     if (durchlauf == kHoechsteDurchlaeufe) {
       std::fputs(kGrenzeMeldung, stdout);
+      return;
+    }
+    if (unterbrechung_angefordert()) {
+      unterbrechung_melden(durchlauf, "Durchlauf", "Durchlaeufen");
       return;
     }
   }

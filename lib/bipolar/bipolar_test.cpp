@@ -1,6 +1,7 @@
 // The bipolar pieces of the memory programs: 16-bit wrap-around, the bidirectional memory's learning and
 // recall passes, and the detector that stops a recall going round in circles.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <algorithm>
 #include <memory>
@@ -62,6 +63,22 @@ TEST(Bam, AbrufEndetNachHoechstensHundertDurchlaeufen) {
     EXPECT_EQ(durchlaeufe, kHoechsteDurchlaeufe) << saat;
     EXPECT_EQ(ausgabe, kGrenzeMeldung) << saat;
   }
+}
+
+TEST(Bam, StrgCHaeltDenAbrufNachDemDurchlaufAn) {
+  // Zero weights change nothing, so the recall ends after its second pass; Ctrl-C in the first stops
+  // it there, with the message, and SIGINT has its default again afterwards.
+  Bam<10> bam;
+  bam.n = bam.m = 3;
+  long durchlaeufe = 0;
+  testing::internal::CaptureStdout();
+  bam_abruf(
+      bam, [&] { ++durchlaeufe; }, [] { raise(SIGINT); });
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "\n\nAbgebrochen mit Strg-C nach 1 Durchlauf.\n");
+  EXPECT_EQ(durchlaeufe, 1);
+  struct sigaction danach = {};
+  sigaction(SIGINT, nullptr, &danach);
+  EXPECT_EQ(danach.sa_handler, SIG_DFL);
 }
 
 TEST(Wiederholung, FindetJedenKreisUndMeldetNieFalsch) {

@@ -7,6 +7,7 @@
 #include "konsole/dialog.h"
 #include "konsole/druckwert.h"
 #include "konsole/gewichtsdatei.h"
+#include "konsole/unterbrechung.h"
 #include "zufall/zufall.h"
 
 template <class N>
@@ -14,6 +15,7 @@ void lernzyklen(N& netz, Fehlerverlauf& verlauf) {
   netz.s = 0;
   verlauf.leeren();
   const int intervall = netz.s_max / 100 >= 1 ? netz.s_max / 100 : 1;
+  Unterbrechbar unterbrechbar;
   Lernlauf<N> lauf(netz);
   for (;;) {
     ++netz.s;
@@ -40,6 +42,14 @@ void lernzyklen(N& netz, Fehlerverlauf& verlauf) {
     if (!std::isfinite(E)) {
       std::printf("\n\nDer Fehler ist nicht mehr endlich: der Lernalgorithmus divergiert !!!\n");
       std::printf("\n\nAbbruch des Lernalgorithmus !!!\n");
+      return;
+    }
+    // Ctrl-C: the network holds the weights after cycle s, also with a second core (its corrections
+    // of cycle s + 1 are dropped with the Lernlauf).
+    if (unterbrechung_angefordert()) {
+      std::printf("\n\nEs wurden genau %8d Lernzyklen durchlaufen! ", netz.s);
+      std::printf("\nDer summierte quadrierte Fehler lautet: %f ", druckwert(E));
+      unterbrechung_melden(netz.s, "Lernzyklus", "Lernzyklen");
       return;
     }
   }

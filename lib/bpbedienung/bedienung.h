@@ -9,8 +9,9 @@
 
 // Learning cycles from the current weights until the error is below epsilon or s_max cycles have run,
 // with the progress reports in between. Learning also stops when the error is no longer finite: the
-// weights have left the range of floats and no further cycle can bring them back. `verlauf` gets the
-// error of every cycle, from the first.
+// weights have left the range of floats and no further cycle can bring them back, and after the
+// cycle in which Ctrl-C was pressed (unterbrechung.h), with the weights as after that cycle. `verlauf`
+// gets the error of every cycle, from the first.
 template <class N>
 void lernzyklen(N& netz, Fehlerverlauf& verlauf);
 

@@ -8,6 +8,7 @@
 #include "gedaechtnis.h"
 #include "konsole/aufruf.h"
 #include "konsole/menue.h"
+#include "konsole/unterbrechung.h"
 
 namespace {
 
@@ -34,9 +35,11 @@ void lernen() {
 
 // Sweeps until one changes no pixel, showing the image after each. A sweep that brings back an image
 // held after an earlier sweep proves an endless recall; it stops there with a message, and so does one
-// that has not settled after kHoechsteDurchlaeufe sweeps.
+// that has not settled after kHoechsteDurchlaeufe sweeps. Ctrl-C stops it after the sweep in which it
+// was pressed.
 void ausfuehren() {
   if (!bild_lesen(kPrompt, gedaechtnis.x, zeilen, spalten)) return;
+  Unterbrechbar unterbrechbar;
   bild_zeigen(gedaechtnis.x, zeilen, spalten);
   Wiederholung<21> wiederholung;
   for (long sweep = 1;; ++sweep) {
@@ -49,6 +52,10 @@ void ausfuehren() {
     }
     if (sweep == kHoechsteDurchlaeufe) {
       std::fputs(kGrenzeMeldung, stdout);
+      return;
+    }
+    if (unterbrechung_angefordert()) {
+      unterbrechung_melden(sweep, "Durchlauf", "Durchlaeufen");
       return;
     }
   }

@@ -10,6 +10,7 @@
 #include "konsole/aufruf.h"
 #include "konsole/dialog.h"
 #include "konsole/menue.h"
+#include "konsole/unterbrechung.h"
 
 namespace {
 
@@ -78,6 +79,7 @@ void lernzyklen() {
   s = 0;
   verlauf.leeren();
   const int intervall = s_max / 100 >= 1 ? s_max / 100 : 1;
+  Unterbrechbar unterbrechbar;
   for (;;) {
     ++s;
     korrekturen();
@@ -98,6 +100,12 @@ void lernzyklen() {
       std::printf("\n\nAbbruch des Lernalgorithmus !!!\n");
     }
     if (E == 0 || s == s_max) return;
+    if (unterbrechung_angefordert()) {
+      std::printf("\n\nEs wurden genau %8d Lernzyklen durchlaufen! ", s);
+      std::printf("\nDer summierte absolute Fehler lautet: %3d ", E);
+      unterbrechung_melden(s, "Lernzyklus", "Lernzyklen");
+      return;
+    }
   }
 }
 
