@@ -1,7 +1,8 @@
-// Text broken into lines at word boundaries, so that every line fits an 80-column terminal.
+// Text broken into lines at blanks, so that every line fits an 80-column terminal.
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -9,8 +10,12 @@
 // on its own after the last character.
 inline constexpr std::size_t kZeilenbreite = 79;
 
-// `text` with its blanks and line ends between words replaced by single blanks and line ends, each
-// line at most `breite` wide, for text that starts in column `einzug` (the caller has printed what
-// stands before it); the lines after the first start with `einzug` blanks. A word longer than
-// a line (a long file name) stands alone on its line. Ends with a line end when `text` does.
+// `text` with each of its lines wider than `breite` broken at blanks: a line break takes the place of
+// the blanks at the last blank that keeps the line within `breite`. The text starts in column
+// `einzug` (the caller has printed what stands before it); the continuation lines start with
+// `einzug` blanks. A word wider than a line (a long file name) stands on its line as it is.
 std::string umbrochen(std::string_view text, std::size_t einzug = 0, std::size_t breite = kZeilenbreite);
+
+// Prints the printf-formatted text to `strom`, broken as umbrochen does: the messages that hold a
+// file name or a number.
+[[gnu::format(printf, 2, 3)]] void umbrochen_drucken(std::FILE* strom, const char* format, ...);
