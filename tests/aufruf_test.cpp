@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "konsole/umbruch.h"
 #include "testhilfe/beschreibung.h"
 #include "testhilfe/dateien.h"
 #include "testhilfe/lauf.h"
@@ -255,8 +256,10 @@ TEST(Protokollschutz, SpeichernUndPlottenErsetzenDasProtokollNicht) {
                              {"-p", "w.txt"});
       EXPECT_EQ(l.status, 0);
       EXPECT_EQ(l.fehlerausgabe, "");
-      const std::string meldung = "\nFehler! In die Datei " + std::string(name) +
-                                  " wird das Protokoll geschrieben; sie wird nicht ueberschrieben.\n";
+      // Broken into lines as the program breaks it, whatever the length of the name.
+      const std::string meldung =
+          umbrochen("\nFehler! In die Datei " + std::string(name) +
+                    " wird das Protokoll geschrieben; sie wird nicht ueberschrieben.\n");
       EXPECT_NE(l.ausgabe.find(meldung), std::string::npos) << l.ausgabe;
       // The protocol is the whole session, the refusal in it, in the file of all its names.
       const std::string protokoll = lies_datei(ordner / "w.txt");

@@ -101,16 +101,17 @@ ino_t inode(const fs::path& pfad) {
   return st.st_ino;
 }
 
+// The messages as an 80-column terminal shows them, broken at blanks.
 const std::string kUnveraendert =
-    "\nFehler! Die Datei w.txt konnte nicht geschrieben werden. Eine vorhandene Datei dieses Namens bleibt "
-    "unveraendert.\n";
+    "\nFehler! Die Datei w.txt konnte nicht geschrieben werden. Eine vorhandene Datei\n"
+    "dieses Namens bleibt unveraendert.\n";
 const std::string kUnbestaetigt =
-    "\nFehler! Der neue Inhalt steht in der Datei w.txt, aber das Schreiben auf die Platte ist nicht "
-    "bestaetigt: Input/output error.\n";
+    "\nFehler! Der neue Inhalt steht in der Datei w.txt, aber das Schreiben auf die\n"
+    "Platte ist nicht bestaetigt: Input/output error.\n";
 const std::string kBeschaedigt =
-    "\nFehler! Die Datei w.txt konnte nicht geschrieben werden (Input/output error), und ihr alter Inhalt "
-    "liess sich nicht wiederherstellen. Sie ist beschaedigt; bitte unter einem anderen Namen noch einmal "
-    "speichern.\n";
+    "\nFehler! Die Datei w.txt konnte nicht geschrieben werden (Input/output error),\n"
+    "und ihr alter Inhalt liess sich nicht wiederherstellen. Sie ist beschaedigt;\n"
+    "bitte unter einem anderen Namen noch einmal speichern.\n";
 
 // What the file holds after the save.
 enum class Danach { alt, neu, keine, egal };
@@ -216,7 +217,7 @@ TEST_F(Speichern, BilderWieGewichte) {
       {Stand::ein_name, "fsync:1:EIO", Danach::alt, "bleibt unveraendert.", 0},
       {Stand::ein_name, "close:1:EIO", Danach::neu, "nicht bestaetigt: Input/output error.", 1},
       {Stand::zwei_namen, "ftruncate:1:EIO", Danach::alt, "bleibt unveraendert.", 0},
-      {Stand::zwei_namen, "ftruncate:1:EIO,pwrite:2:EIO", Danach::egal, "Sie ist beschaedigt;", 1},
+      {Stand::zwei_namen, "ftruncate:1:EIO,pwrite:2:EIO", Danach::egal, "beschaedigt;", 1},
   };
   const std::string neu = neuer_inhalt(kBild);
   for (const Fall& fall : faelle) {

@@ -1,6 +1,5 @@
 #include "ansicht/fehlerkurve.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -9,7 +8,7 @@
 
 namespace {
 
-constexpr int kZeilen = 21;  // rows 0 (bottom) .. 20 (top)
+constexpr int kZeilen = 13;  // rows 0 (bottom) .. 12 (top): the quarters are rows 0, 3, 6, 9, 12
 constexpr int kBreite = 60;  // columns of the plot at most
 constexpr int kRand = 12;    // label (9), a blank, the axis, a blank
 
@@ -240,7 +239,7 @@ std::string fehlerkurve_text(std::span<const float> werte, const char* groesse, 
 
   std::string text;
   anfuegen(text, "\nFehlerkurve des letzten Lernens (%s)\n", groesse);
-  anfuegen(text, "Fehlerachse %s von %s bis %s\n\n", achse.logarithmisch ? "logarithmisch" : "linear",
+  anfuegen(text, "Fehlerachse %s von %s bis %s\n", achse.logarithmisch ? "logarithmisch" : "linear",
            marken.front().text.c_str(), marken.back().text.c_str());
   for (int r = kZeilen - 1; r >= 0; --r) {
     bool markiert = !marke_der_zeile[r].empty();
@@ -273,10 +272,8 @@ std::string fehlerkurve_text(std::span<const float> werte, const char* groesse, 
     frei_ab = anfang + laenge + 1;
   }
   while (!beschriftung.empty() && beschriftung.back() == ' ') beschriftung.pop_back();
-  anfuegen(text, "%*s+-%s\n%*s%s\n%*sLernzyklus\n", kRand - 2, "", achse_x.c_str(), kRand, "",
-           beschriftung.c_str(), kRand + std::max(0, (spalten - 10) / 2), "");
-
-  text += '\n';
+  anfuegen(text, "%*s+-%s\n%-*s%s\n", kRand - 2, "", achse_x.c_str(), kRand, "Lernzyklus",
+           beschriftung.c_str());
   if (meiste == 1 && spalten == anzahl) {
     text += "Je Lernzyklus eine Spalte.\n";
   } else if (anzahl <= spalten) {
@@ -287,8 +284,11 @@ std::string fehlerkurve_text(std::span<const float> werte, const char* groesse, 
     anfuegen(text, "Je Spalte %d bis %d Lernzyklen, * von kleinstem bis groesstem Fehler.\n", wenigste,
              meiste);
   }
-  if (null_gezeigt) text += "Zeile 0 unter der Achse: Lernzyklen mit dem Fehler 0.\n";
-  if (unendlich_gezeigt) text += "! am oberen Rand: Fehler nicht endlich (inf oder nan).\n";
+  // Both notes share a line, so that the whole curve fits 24 rows.
+  if (null_gezeigt) text += "0 unter der Achse: Fehler 0.";
+  if (null_gezeigt && unendlich_gezeigt) text += ' ';
+  if (unendlich_gezeigt) text += "! am oberen Rand: Fehler inf oder nan.";
+  if (null_gezeigt || unendlich_gezeigt) text += '\n';
   const int kleinster = kleinster_zyklus(werte);
   anfuegen(text, "Erster Fehler    (Lernzyklus %5d): ", 1);
   zahl_anfuegen(text, werte[0], ganzzahlig);

@@ -1,7 +1,9 @@
 // The error of every cycle of a learning run, and its curve as a text plot.
 //
-// The plot has the cycles to the right and the error upwards, 21 rows and at most 60 columns after a
-// margin of 12 characters for the labels and the axis: 72 columns in all. The error axis is logarithmic when
+// The plot has the cycles to the right and the error upwards, 13 rows and at most 60 columns after a
+// margin of 12 characters for the labels and the axis: 72 columns in all. With its numbers it is 22
+// lines, so that it and the menu fit a terminal of 80 x 24; a row of zeros and the line on zeros and
+// values that are not finite make at most 24. The error axis is logarithmic when
 // the errors span two decades or more, else linear from 0. A run of at most 60 cycles gives each cycle the
 // same number of columns; a longer one puts several cycles into a column, drawn from their smallest to their
 // largest error. Errors of 0 on a logarithmic axis get a row of their own under it, marked 0; errors that are

@@ -21,12 +21,12 @@ std::vector<std::string> zeilen(const std::string& text) {
   return aus;
 }
 
-// The plot's rows from the top (21, and the zero row when there is one), without label and axis.
+// The plot's rows from the top (13, and the zero row when there is one), without label and axis.
 std::vector<std::string> kurvenzeilen(const std::string& text) {
   std::vector<std::string> z = zeilen(text);
   std::vector<std::string> aus;
-  // Blank, heading, axis line, blank, then the rows up to the cycle axis.
-  for (std::size_t k = 4; k < z.size() && z[k].compare(0, 12, "          +-") != 0; ++k) {
+  // Blank, heading, axis line, then the rows up to the cycle axis.
+  for (std::size_t k = 3; k < z.size() && z[k].compare(0, 12, "          +-") != 0; ++k) {
     aus.push_back(z[k].size() > 12 ? z[k].substr(12) : "");
   }
   return aus;
@@ -233,7 +233,7 @@ TEST(KleinsterZyklus, ErsterDerKleinstenOhneNan) {
   for (const auto& fall : faelle) EXPECT_EQ(kleinster_zyklus(fall.werte), fall.zyklus);
 }
 
-TEST(Fehlerkurve, HoechstensZweiundsiebzigSpalten) {
+TEST(Fehlerkurve, HoechstensZweiundsiebzigSpaltenUndVierundzwanzigZeilen) {
   std::vector<std::vector<float>> laeufe = {
       {0.5f},
       {1, 2},
@@ -245,14 +245,20 @@ TEST(Fehlerkurve, HoechstensZweiundsiebzigSpalten) {
       {0, 0, 0},
       {kNan, kUnendlich, 1},
       {99999, 0, 1e-30f},
+      {0, kNan, 1e-30f, 1e30f},
       {3e9f, 2e9f},
       {-kUnendlich},
   };
   for (const auto& werte : laeufe) {
     for (bool ganzzahlig : {false, true}) {
-      for (const std::string& zeile :
-           zeilen(fehlerkurve_text(werte, "summierter quadrierter Fehler", ganzzahlig)))
-        EXPECT_LE(zeile.size(), 72u) << zeile;
+      std::string text = fehlerkurve_text(werte, "summierter quadrierter Fehler", ganzzahlig);
+      std::vector<std::string> z = zeilen(text);
+      // 22 lines, one more for a row of zeros and one for the note on zeros and values not finite.
+      bool null = text.find("\n        0 ~") != std::string::npos;
+      bool vermerk = text.find("unter der Achse") != std::string::npos ||
+                     text.find("am oberen Rand") != std::string::npos;
+      EXPECT_EQ(z.size(), 22u + null + vermerk);
+      for (const std::string& zeile : z) EXPECT_LE(zeile.size(), 72u) << zeile;
     }
   }
 }
@@ -263,13 +269,13 @@ TEST(Fehlerkurve, EinZyklus) {
   EXPECT_EQ(z.at(1), "Fehlerkurve des letzten Lernens (Fehler)");
   EXPECT_EQ(z.at(2), "Fehlerachse linear von 0.0000 bis 0.4000");
   std::vector<std::string> reihen = kurvenzeilen(text);
-  ASSERT_EQ(reihen.size(), 21u);
-  // 0.3 of 0..0.4 is row 15 of 20, the fifth from the top, in all 60 columns.
-  EXPECT_EQ(reihen[5], std::string(60, '*'));
-  EXPECT_EQ(z.at(4 + 5), "   0.3000 + " + std::string(60, '*'));
-  EXPECT_EQ(z.at(4 + 10), "   0.2000 +");
-  EXPECT_EQ(z.at(25), "          +-" + std::string(29, '-') + "+" + std::string(30, '-'));
-  EXPECT_EQ(z.at(26), std::string(12 + 29, ' ') + "1");
+  ASSERT_EQ(reihen.size(), 13u);
+  // 0.3 of 0..0.4 is row 9 of 12, the fourth from the top, in all 60 columns.
+  EXPECT_EQ(reihen[3], std::string(60, '*'));
+  EXPECT_EQ(z.at(3 + 3), "   0.3000 + " + std::string(60, '*'));
+  EXPECT_EQ(z.at(3 + 6), "   0.2000 +");
+  EXPECT_EQ(z.at(16), "          +-" + std::string(29, '-') + "+" + std::string(30, '-'));
+  EXPECT_EQ(z.at(17), "Lernzyklus" + std::string(2 + 29, ' ') + "1");
   EXPECT_NE(text.find("Je Lernzyklus 60 Spalten.\n"), std::string::npos);
   EXPECT_NE(text.find("Erster Fehler    (Lernzyklus     1): 0.300000\n"
                       "Letzter Fehler   (Lernzyklus     1): 0.300000\n"
@@ -284,21 +290,21 @@ TEST(Fehlerkurve, FallendeKurveAufLogarithmischerAchse) {
   std::string text = fehlerkurve_text(werte, "E", false);
   EXPECT_NE(text.find("Fehlerachse logarithmisch von 1e-03 bis 1e+00\n"), std::string::npos);
   std::vector<std::string> reihen = kurvenzeilen(text);
-  ASSERT_EQ(reihen.size(), 21u);
+  ASSERT_EQ(reihen.size(), 13u);
   EXPECT_EQ(zeile_in_spalte(reihen, 0), 0);
-  EXPECT_EQ(zeile_in_spalte(reihen, 30), 20);
+  EXPECT_EQ(zeile_in_spalte(reihen, 30), 12);
   EXPECT_EQ(zeile_in_spalte(reihen, 31), -1);
-  // A decade is 20/3 rows: cycle 16 (10^-1.5) lies 1.5 decades above the bottom, 10 rows from the top.
-  EXPECT_EQ(zeile_in_spalte(reihen, 15), 10);
+  // A decade is 4 rows: cycle 16 (10^-1.5) lies 1.5 decades above the bottom, 6 rows from the top.
+  EXPECT_EQ(zeile_in_spalte(reihen, 15), 6);
   for (std::size_t k = 1; k <= 30; ++k) {
     EXPECT_GE(zeile_in_spalte(reihen, k), zeile_in_spalte(reihen, k - 1)) << k;
   }
   std::vector<std::string> z = zeilen(text);
-  EXPECT_EQ(z.at(4).substr(0, 12), "    1e+00 + ");
-  EXPECT_EQ(z.at(4 + 7).substr(0, 12), "    1e-01 + ");
-  EXPECT_EQ(z.at(4 + 13).substr(0, 12), "    1e-02 + ");
-  EXPECT_EQ(z.at(4 + 20).substr(0, 12), "    1e-03 + ");
-  EXPECT_EQ(z.at(4 + 1).substr(0, 12), "          | ");
+  EXPECT_EQ(z.at(3).substr(0, 12), "    1e+00 + ");
+  EXPECT_EQ(z.at(3 + 4).substr(0, 12), "    1e-01 + ");
+  EXPECT_EQ(z.at(3 + 8).substr(0, 12), "    1e-02 + ");
+  EXPECT_EQ(z.at(3 + 12).substr(0, 12), "    1e-03 + ");
+  EXPECT_EQ(z.at(3 + 1).substr(0, 12), "          | ");
   EXPECT_NE(text.find("Je Lernzyklus eine Spalte.\n"), std::string::npos);
   EXPECT_NE(text.find("Kleinster Fehler (Lernzyklus    31): 0.001000\n"), std::string::npos);
 }
@@ -308,29 +314,30 @@ TEST(Fehlerkurve, NullenAufLogarithmischerAchseInEigenerZeile) {
   std::string text = fehlerkurve_text(werte, "E", false);
   std::vector<std::string> z = zeilen(text);
   std::vector<std::string> reihen = kurvenzeilen(text);
-  ASSERT_EQ(reihen.size(), 22u);
+  ASSERT_EQ(reihen.size(), 14u);
   // 5 cycles of 12 columns; zeros in cycles 3 and 5.
-  EXPECT_EQ(z.at(4 + 21), "        0 ~ " + std::string(24, ' ') + std::string(12, '0') +
+  EXPECT_EQ(z.at(3 + 13), "        0 ~ " + std::string(24, ' ') + std::string(12, '0') +
                               std::string(12, ' ') + std::string(12, '0'));
   EXPECT_EQ(reihen[0].substr(0, 12), std::string(12, '*'));
-  // log10(2^-7) = -2.107: 0.893 of 3 decades above the bottom, row 6 of 20.
-  EXPECT_EQ(reihen[14].substr(36, 12), std::string(12, '*'));
-  EXPECT_NE(text.find("Zeile 0 unter der Achse: Lernzyklen mit dem Fehler 0.\n"), std::string::npos);
+  // log10(2^-7) = -2.107: 0.893 of 3 decades above the bottom, row 4 of 12 (3.57 rounded).
+  EXPECT_EQ(reihen[8].substr(36, 12), std::string(12, '*'));
+  EXPECT_NE(text.find("\n0 unter der Achse: Fehler 0.\n"), std::string::npos);
   EXPECT_NE(text.find("Kleinster Fehler (Lernzyklus     3): 0.000000\n"), std::string::npos);
 }
 
 TEST(Fehlerkurve, NullenAufLinearerAchseUnten) {
   std::string text = fehlerkurve_text(std::vector<float>{3, 2, 1, 0}, "Anzahl falscher Ausgaben", true);
   std::vector<std::string> reihen = kurvenzeilen(text);
-  ASSERT_EQ(reihen.size(), 21u);
-  EXPECT_EQ(reihen[5], std::string(15, '*'));
-  EXPECT_EQ(reihen[20], std::string(45, ' ') + std::string(15, '*'));
-  EXPECT_EQ(text.find("Zeile 0"), std::string::npos);
+  ASSERT_EQ(reihen.size(), 13u);
+  // 3 of 0..4 is row 9, the fourth from the top.
+  EXPECT_EQ(reihen[3], std::string(15, '*'));
+  EXPECT_EQ(reihen[12], std::string(45, ' ') + std::string(15, '*'));
+  EXPECT_EQ(text.find("unter der Achse"), std::string::npos);
   std::vector<std::string> z = zeilen(text);
   EXPECT_EQ(z.at(2), "Fehlerachse linear von 0 bis 4");
-  EXPECT_EQ(z.at(4), "        4 +");
-  EXPECT_EQ(z.at(4 + 5).substr(0, 12), "        3 + ");
-  EXPECT_EQ(z.at(4 + 20).substr(0, 12), "        0 + ");
+  EXPECT_EQ(z.at(3), "        4 +");
+  EXPECT_EQ(z.at(3 + 3).substr(0, 12), "        3 + ");
+  EXPECT_EQ(z.at(3 + 12).substr(0, 12), "        0 + ");
   EXPECT_NE(text.find("Erster Fehler    (Lernzyklus     1): 3\n"), std::string::npos);
   EXPECT_NE(text.find("Kleinster Fehler (Lernzyklus     4): 0\n"), std::string::npos);
 }
@@ -339,7 +346,7 @@ TEST(Fehlerkurve, NichtEndlicheObenMarkiert) {
   std::string text = fehlerkurve_text(std::vector<float>{1, 2, kUnendlich, kNan}, "E", false);
   std::vector<std::string> reihen = kurvenzeilen(text);
   EXPECT_EQ(reihen[0].substr(30), std::string(30, '!'));
-  EXPECT_NE(text.find("! am oberen Rand: Fehler nicht endlich (inf oder nan).\n"), std::string::npos);
+  EXPECT_NE(text.find("\n! am oberen Rand: Fehler inf oder nan.\n"), std::string::npos);
   EXPECT_NE(text.find("Letzter Fehler   (Lernzyklus     4): nan\n"), std::string::npos);
   EXPECT_NE(text.find("Kleinster Fehler (Lernzyklus     1): 1.000000\n"), std::string::npos);
 }
@@ -359,7 +366,7 @@ TEST(Fehlerkurve, ZweiunddreissigtausendsiebenhundertsiebenundsechzigZyklen) {
   EXPECT_NE(text.find("Je Spalte 546 bis 547 Lernzyklen, * von kleinstem bis groesstem Fehler.\n"),
             std::string::npos);
   // The last label ends under the last column.
-  std::string beschriftung = z.at(4 + 21 + 1);
+  std::string beschriftung = z.at(3 + 13 + 1);
   EXPECT_EQ(beschriftung.size(), 72u);
   EXPECT_EQ(beschriftung.substr(67), "32767");
   EXPECT_EQ(beschriftung.substr(12, 2), "1 ");

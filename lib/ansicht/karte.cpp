@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "ansicht/text.h"
 
@@ -9,30 +11,38 @@ namespace {
 
 constexpr int kPunkte = Karte::kSpalten * Karte::kZeilen;
 
-// Every tenth column and every fifth row carry a tick with its coordinate.
-constexpr int kSpaltenProMarke = 10;
-constexpr int kZeilenProMarke = 5;
+// Every sixth column and every third row carry a tick with its coordinate: the quarters.
+constexpr int kSpaltenProMarke = 6;
+constexpr int kZeilenProMarke = 3;
+// A map with its labels is 38 characters wide; the second one starts in column 40.
+constexpr std::size_t kZweiteKarte = 40;
 
-// One map: heading, the rows from x2 = 1 down to x2 = 0, the x1 axis with its ticks and labels. A row
-// is its label (5 characters), a blank, the axis, a blank and the 41 marks.
-void eine_karte(std::string& text, const float (&werte)[Karte::kZeilen][Karte::kSpalten], const char* name) {
-  anfuegen(text, "\n%s:\n\n     x2\n", name);
+// One map as lines: heading, the rows from x2 = 1 down to x2 = 0, the x1 axis with its ticks and
+// labels. A row is its label (5 characters), a blank, the axis, a blank and the marks.
+std::vector<std::string> eine_karte(const float (&werte)[Karte::kZeilen][Karte::kSpalten], const char* name) {
+  std::vector<std::string> zeilen;
+  std::string zeile;
+  anfuegen(zeile, "     x2 %s:", name);
+  zeilen.push_back(zeile);
   for (int r = Karte::kZeilen - 1; r >= 0; --r) {
-    bool marke = r % kZeilenProMarke == 0;
-    if (marke) {
-      anfuegen(text, "%5.2f + ", double(karte_x2(r)));
+    zeile.clear();
+    if (r % kZeilenProMarke == 0) {
+      anfuegen(zeile, "%5.2f + ", double(karte_x2(r)));
     } else {
-      text += "      | ";
+      zeile = "      | ";
     }
-    for (int c = 0; c < Karte::kSpalten; ++c) text += kartenzeichen(werte[r][c]);
-    text += '\n';
+    for (int c = 0; c < Karte::kSpalten; ++c) zeile += kartenzeichen(werte[r][c]);
+    zeilen.push_back(zeile);
   }
-  text += "      +-";
-  for (int c = 0; c < Karte::kSpalten; ++c) text += c % kSpaltenProMarke == 0 ? '+' : '-';
-  text += "\n       ";
+  zeile = "      +-";
+  for (int c = 0; c < Karte::kSpalten; ++c) zeile += c % kSpaltenProMarke == 0 ? '+' : '-';
+  zeilen.push_back(zeile);
+  zeile = "       ";
   for (int c = 0; c < Karte::kSpalten; c += kSpaltenProMarke) {
-    anfuegen(text, c + kSpaltenProMarke < Karte::kSpalten ? "%-10.2f" : "%.2f  x1\n", double(karte_x1(c)));
+    anfuegen(zeile, c + kSpaltenProMarke < Karte::kSpalten ? "%-6.2f" : "%.2f x1", double(karte_x1(c)));
   }
+  zeilen.push_back(zeile);
+  return zeilen;
 }
 
 }  // namespace
@@ -82,13 +92,23 @@ Abweichung abweichung(const Karte& karte) {
 }
 
 std::string karte_text(const Karte& karte, const char* name_wert, const char* name_ziel) {
-  std::string text;
-  eine_karte(text, karte.wert, name_wert);
-  if (karte.mit_ziel) eine_karte(text, karte.ziel, name_ziel);
+  // The maps side by side, so that the output and its target are seen together.
+  std::vector<std::string> links = eine_karte(karte.wert, name_wert);
+  std::vector<std::string> rechts;
+  if (karte.mit_ziel) rechts = eine_karte(karte.ziel, name_ziel);
+  std::string text = "\n";
+  for (std::size_t i = 0; i < links.size(); ++i) {
+    text += links[i];
+    if (!rechts.empty()) {
+      text.append(links[i].size() < kZweiteKarte ? kZweiteKarte - links[i].size() : 2, ' ');
+      text += rechts[i];
+    }
+    text += '\n';
+  }
   text +=
       "\nLegende: Ziffer k = Wert k/10, auf Zehntel gerundet (7 = 0.65 bis unter 0.75),\n"
       "         # = 1.0 (0.95 bis unter 1.05), - = unter -0.05, + = ab 1.05, ? = nan\n";
-  anfuegen(text, "\nAbweichung vom Ziel ueber die %d Punkte: ", kPunkte);
+  anfuegen(text, "Abweichung vom Ziel ueber die %d Punkte: ", kPunkte);
   if (karte.mit_ziel) {
     Abweichung a = abweichung(karte);
     anfuegen(text, "groesste %.4f, mittlere %.4f\n", druckwert_d(a.groesste), druckwert_d(a.mittlere));

@@ -1,7 +1,8 @@
-// The map of a function over the unit square in characters, with the map of its target under it.
+// The map of a function over the unit square in characters, with the map of its target beside it.
 //
-// A map has 41 x 21 points, x1 = c/40 to the right and x2 = r/20 upwards: a character is about twice
-// as high as wide, so the square looks square, and 41 columns beside another 41 would not fit into 80.
+// A map has 25 x 13 points, x1 = c/24 to the right and x2 = r/12 upwards: a character is about twice
+// as high as wide, so the square looks square, and two maps with their labels fit into 80 columns and,
+// with the legend and the differences, into 24 rows.
 // Each point shows its value rounded to tenths (kartenzeichen). Under the maps stand the legend and the
 // largest and the mean absolute difference from the target over the points.
 #pragma once
@@ -13,8 +14,8 @@
 using Flaechenfunktion = std::function<float(float x1, float x2)>;
 
 struct Karte {
-  static constexpr int kSpalten = 41;
-  static constexpr int kZeilen = 21;
+  static constexpr int kSpalten = 25;
+  static constexpr int kZeilen = 13;
   // [r][c]: the values at x1 = karte_x1(c), x2 = karte_x2(r).
   float wert[kZeilen][kSpalten] = {};
   float ziel[kZeilen][kSpalten] = {};
@@ -39,8 +40,8 @@ struct Abweichung {
 };
 Abweichung abweichung(const Karte& karte);
 
-// The whole text: the map of the values headed by `name_wert`, the map of the target headed by
-// `name_ziel` (when the map has one), the legend and the differences ("-" without a target). Every
+// The whole text: the map of the values headed by `name_wert`, beside it the map of the target headed
+// by `name_ziel` (when the map has one), the legend and the differences ("-" without a target). Every
 // line fits in 80 columns.
 std::string karte_text(const Karte& karte, const char* name_wert, const char* name_ziel);
 

@@ -17,11 +17,11 @@ std::vector<std::string> zeilen(const std::string& text) {
   return aus;
 }
 
-// The marks of map row r (x2 = r/20) in the first map of the text.
-std::string kartenzeile(const std::string& text, int r) {
+// The marks of map row r (x2 = r/12) in the map that starts in column `spalte` of the text.
+std::string kartenzeile(const std::string& text, int r, std::size_t spalte = 0) {
   std::vector<std::string> z = zeilen(text);
-  // Blank, heading, blank, "x2", then the rows from r = 20 down.
-  return z.at(std::size_t(4 + (Karte::kZeilen - 1 - r))).substr(8);
+  // Blank, heading with "x2", then the rows from r = 12 down.
+  return z.at(std::size_t(2 + (Karte::kZeilen - 1 - r))).substr(spalte + 8, Karte::kSpalten);
 }
 
 constexpr float kNan = std::numeric_limits<float>::quiet_NaN();
@@ -46,11 +46,11 @@ TEST(Karte, AbtastungAnDenGitterpunkten) {
   Karte karte = karte_abtasten([](float x1, float x2) { return float(double(x1) + 10 * double(x2)); }, {});
   EXPECT_FALSE(karte.mit_ziel);
   EXPECT_EQ(karte.wert[0][0], 0.0f);
-  EXPECT_EQ(karte.wert[0][40], 1.0f);
-  EXPECT_EQ(karte.wert[20][0], 10.0f);
-  EXPECT_EQ(karte.wert[10][20], float(0.5 + 5.0));
-  EXPECT_EQ(karte_x1(1), float(1.0 / 40.0));
-  EXPECT_EQ(karte_x2(1), float(1.0 / 20.0));
+  EXPECT_EQ(karte.wert[0][24], 1.0f);
+  EXPECT_EQ(karte.wert[12][0], 10.0f);
+  EXPECT_EQ(karte.wert[6][12], float(0.5 + 5.0));
+  EXPECT_EQ(karte_x1(1), float(1.0 / 24.0));
+  EXPECT_EQ(karte_x2(1), float(1.0 / 12.0));
 }
 
 TEST(Karte, X1NachRechtsUndX2NachOben) {
@@ -58,21 +58,17 @@ TEST(Karte, X1NachRechtsUndX2NachOben) {
                                [](float, float x2) { return x2 > 0.5f ? 1.0f : 0.0f; });
   std::string text = karte_text(karte, "Wert", "Ziel");
   for (int r = 0; r < Karte::kZeilen; ++r) {
-    EXPECT_EQ(kartenzeile(text, r), std::string(21, '0') + std::string(20, '#')) << r;
-  }
-  // The target map follows the first: 4 lines of heading, 21 rows, 2 of axis.
-  std::vector<std::string> z = zeilen(text);
-  for (int r = 0; r < Karte::kZeilen; ++r) {
-    std::string zeile = z.at(std::size_t(27 + 4 + (Karte::kZeilen - 1 - r))).substr(8);
-    EXPECT_EQ(zeile, std::string(41, r > 10 ? '#' : '0')) << r;
+    EXPECT_EQ(kartenzeile(text, r), std::string(13, '0') + std::string(12, '#')) << r;
+    // The target map stands beside the first, from column 40.
+    EXPECT_EQ(kartenzeile(text, r, 40), std::string(25, r > 6 ? '#' : '0')) << r;
   }
 }
 
 TEST(Karte, RampeEntlangX1) {
-  // v = c/40 as a float: the level changes where the float of c/40 passes a bound, which lies below
-  // the bound for c = 14, 18, 26 and 38 (0.35f < 0.35 ...) and above it for the others.
+  // v = c/24 as a float: the level changes where it passes a bound; 0.25 and 0.75 lie on one and
+  // take the upper level.
   Karte karte = karte_abtasten([](float x1, float) { return x1; }, {});
-  std::string erwartet = "001111222233333444455566666777888899999##";
+  std::string erwartet = "00112233344555667788899##";
   std::string text = karte_text(karte, "Wert", nullptr);
   for (int r = 0; r < Karte::kZeilen; ++r) EXPECT_EQ(kartenzeile(text, r), erwartet) << r;
 }
@@ -80,32 +76,33 @@ TEST(Karte, RampeEntlangX1) {
 TEST(Karte, AchsenUndLegende) {
   Karte karte = karte_abtasten([](float, float) { return 0.0f; }, [](float, float) { return 0.0f; });
   std::vector<std::string> z = zeilen(karte_text(karte, "Ausgabe y[1] des Netzes", "Zielgebiet"));
+  const std::string nullen(25, '0');
+  const std::string luecke(7, ' ');
   EXPECT_EQ(z.at(0), "");
-  EXPECT_EQ(z.at(1), "Ausgabe y[1] des Netzes:");
-  EXPECT_EQ(z.at(3), "     x2");
-  EXPECT_EQ(z.at(4), " 1.00 + " + std::string(41, '0'));
-  EXPECT_EQ(z.at(5), "      | " + std::string(41, '0'));
-  EXPECT_EQ(z.at(9), " 0.75 + " + std::string(41, '0'));
-  EXPECT_EQ(z.at(14), " 0.50 + " + std::string(41, '0'));
-  EXPECT_EQ(z.at(19), " 0.25 + " + std::string(41, '0'));
-  EXPECT_EQ(z.at(24), " 0.00 + " + std::string(41, '0'));
-  EXPECT_EQ(z.at(25), "      +-+---------+---------+---------+---------+");
-  EXPECT_EQ(z.at(26), "       0.00      0.25      0.50      0.75      1.00  x1");
-  EXPECT_EQ(z.at(28), "Zielgebiet:");
-  ASSERT_EQ(z.size(), 27u * 2 + 5);
-  EXPECT_EQ(z.at(55), "Legende: Ziffer k = Wert k/10, auf Zehntel gerundet (7 = 0.65 bis unter 0.75),");
-  EXPECT_EQ(z.at(56), "         # = 1.0 (0.95 bis unter 1.05), - = unter -0.05, + = ab 1.05, ? = nan");
-  EXPECT_EQ(z.at(58), "Abweichung vom Ziel ueber die 861 Punkte: groesste 0.0000, mittlere 0.0000");
-  for (const std::string& zeile : z) EXPECT_LE(zeile.size(), 80u) << zeile;
+  EXPECT_EQ(z.at(1), "     x2 Ausgabe y[1] des Netzes:             x2 Zielgebiet:");
+  EXPECT_EQ(z.at(2), " 1.00 + " + nullen + luecke + " 1.00 + " + nullen);
+  EXPECT_EQ(z.at(3), "      | " + nullen + luecke + "      | " + nullen);
+  EXPECT_EQ(z.at(5), " 0.75 + " + nullen + luecke + " 0.75 + " + nullen);
+  EXPECT_EQ(z.at(8), " 0.50 + " + nullen + luecke + " 0.50 + " + nullen);
+  EXPECT_EQ(z.at(11), " 0.25 + " + nullen + luecke + " 0.25 + " + nullen);
+  EXPECT_EQ(z.at(14), " 0.00 + " + nullen + luecke + " 0.00 + " + nullen);
+  EXPECT_EQ(z.at(15), "      +-+-----+-----+-----+-----+             +-+-----+-----+-----+-----+");
+  EXPECT_EQ(z.at(16), "       0.00  0.25  0.50  0.75  1.00 x1         0.00  0.25  0.50  0.75  1.00 x1");
+  ASSERT_EQ(z.size(), 21u);
+  EXPECT_EQ(z.at(18), "Legende: Ziffer k = Wert k/10, auf Zehntel gerundet (7 = 0.65 bis unter 0.75),");
+  EXPECT_EQ(z.at(19), "         # = 1.0 (0.95 bis unter 1.05), - = unter -0.05, + = ab 1.05, ? = nan");
+  EXPECT_EQ(z.at(20), "Abweichung vom Ziel ueber die 325 Punkte: groesste 0.0000, mittlere 0.0000");
+  for (const std::string& zeile : z) EXPECT_LE(zeile.size(), 79u) << zeile;
 }
 
 TEST(Karte, OhneZielNurEineKarteUndKeineAbweichung) {
   Karte karte = karte_abtasten([](float, float) { return 0.5f; }, {});
   std::string text = karte_text(karte, "Ausgabe y[2] des Netzes", nullptr);
   std::vector<std::string> z = zeilen(text);
-  ASSERT_EQ(z.size(), 27u + 5);
-  EXPECT_EQ(z.back(), "Abweichung vom Ziel ueber die 861 Punkte: groesste -, mittlere - (kein Ziel)");
-  EXPECT_EQ(kartenzeile(text, 7), std::string(41, '5'));
+  ASSERT_EQ(z.size(), 21u);
+  EXPECT_EQ(z.at(1), "     x2 Ausgabe y[2] des Netzes:");
+  EXPECT_EQ(z.back(), "Abweichung vom Ziel ueber die 325 Punkte: groesste -, mittlere - (kein Ziel)");
+  EXPECT_EQ(kartenzeile(text, 7), std::string(25, '5'));
 }
 
 TEST(Abweichung, GroessteUndMittlere) {
@@ -118,7 +115,7 @@ TEST(Abweichung, GroessteUndMittlere) {
       {"ueberall gleich", [](float, float) { return 1.0f; }, 0, 0},
       {"ueberall ein Achtel", [](float, float) { return 1.125f; }, 0.125, 0.125},
       {"ein Punkt um 2 daneben", [](float x1, float x2) { return x1 == 1 && x2 == 1 ? -1.0f : 1.0f; }, 2,
-       2.0 / 861.0},
+       2.0 / 325.0},
       {"unter dem Ziel zaehlt wie darueber", [](float x1, float) { return x1 == 0 ? 0.5f : 1.5f; }, 0.5, 0.5},
   };
   for (const auto& fall : faelle) {
@@ -136,7 +133,7 @@ TEST(Abweichung, EinNanMachtBeideNan) {
   EXPECT_TRUE(std::isnan(a.mittlere));
   std::string text = karte_text(karte, "Wert", "Ziel");
   EXPECT_NE(text.find("groesste nan, mittlere nan\n"), std::string::npos);
-  EXPECT_EQ(kartenzeile(text, 3)[20], '?');
+  EXPECT_EQ(kartenzeile(text, 3)[12], '?');
 }
 
 }  // namespace

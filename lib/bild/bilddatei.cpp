@@ -8,6 +8,7 @@
 
 #include "konsole/datei.h"
 #include "konsole/dialog.h"
+#include "konsole/umbruch.h"
 
 namespace {
 
@@ -69,25 +70,26 @@ bool bild_lesen_aus(Eingabe& datei, const char* name, std::int16_t* pixel, std::
                     std::int16_t cols) {
   std::int16_t spalten, zeilen;
   if (datei.lies_ganz(spalten) != Antwort::gut) {
-    std::printf("\nFehler! In der Bilddatei %s steht keine Spaltenzahl.\n", name);
+    umbrochen_drucken(stdout, "\nFehler! In der Bilddatei %s steht keine Spaltenzahl.\n", name);
     return false;
   }
   if (spalten != cols) {
-    std::printf("\nFehler! Spalten in Datei %2d statt %2d \n", spalten, cols);
+    umbrochen_drucken(stdout, "\nFehler! Spalten in Datei %2d statt %2d \n", spalten, cols);
     return false;
   }
   if (datei.lies_ganz(zeilen) != Antwort::gut) {
-    std::printf("\nFehler! In der Bilddatei %s steht keine Zeilenzahl.\n", name);
+    umbrochen_drucken(stdout, "\nFehler! In der Bilddatei %s steht keine Zeilenzahl.\n", name);
     return false;
   }
   if (zeilen != rows) {
-    std::printf("\nFehler! Zeilen in Datei %2d statt %2d \n", zeilen, rows);
+    umbrochen_drucken(stdout, "\nFehler! Zeilen in Datei %2d statt %2d \n", zeilen, rows);
     return false;
   }
   Zeilenenden enden;
   if (!zaehlerzeile_beenden(datei, enden)) {
-    std::printf("\nFehler! In der Bilddatei %s steht hinter der Zeilenzahl noch etwas auf derselben Zeile.\n",
-                name);
+    umbrochen_drucken(
+        stdout, "\nFehler! In der Bilddatei %s steht hinter der Zeilenzahl noch etwas auf derselben Zeile.\n",
+        name);
     return false;
   }
   // The whole image is read and checked before a pixel is stored or a character echoed.
@@ -97,20 +99,21 @@ bool bild_lesen_aus(Eingabe& datei, const char* name, std::int16_t* pixel, std::
       case Zeilenbefund::gut:
         break;
       case Zeilenbefund::fehlt:
-        std::printf("\nFehler! In der Bilddatei %s fehlt die Bildzeile %d.\n", name, r);
+        umbrochen_drucken(stdout, "\nFehler! In der Bilddatei %s fehlt die Bildzeile %d.\n", name, r);
         return false;
       case Zeilenbefund::falsch:
-        std::printf("\nFehler! Die Bildzeile %d der Bilddatei %s hat nicht genau %d Zeichen aus . und X.%s\n",
-                    r, name, int(cols),
-                    enden.gemischt()
-                        ? " Die Zeilen der Datei enden teils mit CR, teils mit LF; beides gilt als "
-                          "Zeilenende."
-                        : "");
+        umbrochen_drucken(
+            stdout, "\nFehler! Die Bildzeile %d der Bilddatei %s hat nicht genau %d Zeichen aus . und X.%s\n",
+            r, name, int(cols),
+            enden.gemischt() ? " Die Zeilen der Datei enden teils mit CR, teils mit LF; beides gilt als "
+                               "Zeilenende."
+                             : "");
         return false;
     }
   }
   if (!datei.nur_noch_leerraum()) {
-    std::printf("\nFehler! In der Bilddatei %s steht nach der letzten Bildzeile noch etwas.\n", name);
+    umbrochen_drucken(stdout, "\nFehler! In der Bilddatei %s steht nach der letzten Bildzeile noch etwas.\n",
+                      name);
     return false;
   }
   for (std::size_t k = 0; k < bild.size(); ++k) pixel[k + 1] = bild[k];
@@ -131,7 +134,7 @@ bool bild_lesen(const char* prompt, std::int16_t* pixel, std::int16_t rows, std:
   if (!dateiname_lesen(name)) return false;
   int fd = datei_oeffnen(name);
   if (fd < 0) {
-    std::printf("\nFehler! Die Bilddatei %s kann nicht geoeffnet werden.\n", name.c_str());
+    umbrochen_drucken(stdout, "\nFehler! Die Bilddatei %s kann nicht geoeffnet werden.\n", name.c_str());
     return false;
   }
   bool gelesen;

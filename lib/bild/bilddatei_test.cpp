@@ -59,7 +59,8 @@ const BildFall kFaelle[] = {
     {"Zeilenzahl fehlt", "5\n", false, kUnberuehrt,
      "\nFehler! In der Bilddatei test.txt steht keine Zeilenzahl.\n"},
     {"erste Zeile hinter der Zeilenzahl", "5 3 .X.X.\nXXXXX\n.X.X.\n", false, kUnberuehrt,
-     "\nFehler! In der Bilddatei test.txt steht hinter der Zeilenzahl noch etwas auf derselben Zeile.\n"},
+     "\nFehler! In der Bilddatei test.txt steht hinter der Zeilenzahl noch etwas auf\n"
+     "derselben Zeile.\n"},
     {"endet nach der Zeilenzahl", "5\n3", false, kUnberuehrt,
      "\nFehler! In der Bilddatei test.txt fehlt die Bildzeile 1.\n"},
     {"weniger Zeilen", "5\n3\n.X.X.\nXXXXX\n", false, kUnberuehrt,
@@ -67,38 +68,53 @@ const BildFall kFaelle[] = {
     {"Strg-Z beendet den Text", "5\n3\n.X.X.\nXXXXX\n\x1a.X.X.\n", false, kUnberuehrt,
      "\nFehler! In der Bilddatei test.txt fehlt die Bildzeile 3.\n"},
     {"kleines x", "5\n3\n.x.X.\nXXXXX\n.X.X.\n", false, kUnberuehrt,
-     "\nFehler! Die Bildzeile 1 der Bilddatei test.txt hat nicht genau 5 Zeichen aus . und X.\n"},
+     "\nFehler! Die Bildzeile 1 der Bilddatei test.txt hat nicht genau 5 Zeichen\n"
+     "aus . und X.\n"},
     {"Zeile zu kurz", "5\n3\n.X.X.\nXXXX\n.X.X.\n", false, kUnberuehrt,
-     "\nFehler! Die Bildzeile 2 der Bilddatei test.txt hat nicht genau 5 Zeichen aus . und X.\n"},
+     "\nFehler! Die Bildzeile 2 der Bilddatei test.txt hat nicht genau 5 Zeichen\n"
+     "aus . und X.\n"},
     {"Zeile zu lang", "5\n3\n.X.X.\nXXXXX\n.X.X.X\n", false, kUnberuehrt,
-     "\nFehler! Die Bildzeile 3 der Bilddatei test.txt hat nicht genau 5 Zeichen aus . und X.\n"},
+     "\nFehler! Die Bildzeile 3 der Bilddatei test.txt hat nicht genau 5 Zeichen\n"
+     "aus . und X.\n"},
     {"letzte Zeile zu kurz ohne Zeilenende", "5\n3\n.X.X.\nXXXXX\n.X.", false, kUnberuehrt,
-     "\nFehler! Die Bildzeile 3 der Bilddatei test.txt hat nicht genau 5 Zeichen aus . und X.\n"},
+     "\nFehler! Die Bildzeile 3 der Bilddatei test.txt hat nicht genau 5 Zeichen\n"
+     "aus . und X.\n"},
     {"Leerzeichen am Zeilenanfang", "5\n3\n .X.X.\nXXXXX\n.X.X.\n", false, kUnberuehrt,
-     "\nFehler! Die Bildzeile 1 der Bilddatei test.txt hat nicht genau 5 Zeichen aus . und X.\n"},
+     "\nFehler! Die Bildzeile 1 der Bilddatei test.txt hat nicht genau 5 Zeichen\n"
+     "aus . und X.\n"},
     {"Leerzeichen in der Zeile", "5\n3\n.X.X.\nXX XXX\n.X.X.\n", false, kUnberuehrt,
-     "\nFehler! Die Bildzeile 2 der Bilddatei test.txt hat nicht genau 5 Zeichen aus . und X.\n"},
+     "\nFehler! Die Bildzeile 2 der Bilddatei test.txt hat nicht genau 5 Zeichen\n"
+     "aus . und X.\n"},
     {"Pixel nach den Leerzeichen am Ende", "5\n3\n.X.X.\nXXXX \tX\n.X.X.\n", false, kUnberuehrt,
-     "\nFehler! Die Bildzeile 2 der Bilddatei test.txt hat nicht genau 5 Zeichen aus . und X.\n"},
+     "\nFehler! Die Bildzeile 2 der Bilddatei test.txt hat nicht genau 5 Zeichen\n"
+     "aus . und X.\n"},
     {"Leerzeile vor der ersten Zeile", "5\n3\n\n.X.X.\nXXXXX\n.X.X.\n", false, kUnberuehrt,
-     "\nFehler! Die Bildzeile 1 der Bilddatei test.txt hat nicht genau 5 Zeichen aus . und X.\n"},
+     "\nFehler! Die Bildzeile 1 der Bilddatei test.txt hat nicht genau 5 Zeichen\n"
+     "aus . und X.\n"},
     {"Leerzeile zwischen den Zeilen", "5\n3\n.X.X.\n\nXXXXX\n.X.X.\n", false, kUnberuehrt,
-     "\nFehler! Die Bildzeile 2 der Bilddatei test.txt hat nicht genau 5 Zeichen aus . und X.\n"},
+     "\nFehler! Die Bildzeile 2 der Bilddatei test.txt hat nicht genau 5 Zeichen\n"
+     "aus . und X.\n"},
     {"Tabulator als Pixel", "5\n3\n.X.X.\nXXXXX\n.X\t.X.\n", false, kUnberuehrt,
-     "\nFehler! Die Bildzeile 3 der Bilddatei test.txt hat nicht genau 5 Zeichen aus . und X.\n"},
+     "\nFehler! Die Bildzeile 3 der Bilddatei test.txt hat nicht genau 5 Zeichen\n"
+     "aus . und X.\n"},
     {"Steuerzeichen werden nicht ausgegeben", "5\n3\n.X.X.\n\x1b[2J\x07\nXXXXX\n.X.X.\n", false, kUnberuehrt,
-     "\nFehler! Die Bildzeile 2 der Bilddatei test.txt hat nicht genau 5 Zeichen aus . und X.\n"},
+     "\nFehler! Die Bildzeile 2 der Bilddatei test.txt hat nicht genau 5 Zeichen\n"
+     "aus . und X.\n"},
     {"Nullzeichen", "5\n3\n.X.X.\nXX\0XX\n.X.X.\n"sv, false, kUnberuehrt,
-     "\nFehler! Die Bildzeile 2 der Bilddatei test.txt hat nicht genau 5 Zeichen aus . und X.\n"},
+     "\nFehler! Die Bildzeile 2 der Bilddatei test.txt hat nicht genau 5 Zeichen\n"
+     "aus . und X.\n"},
     {"nur CR, Zeile zu kurz", "5\r3\r.X.X.\rXXXX\r.X.X.\r", false, kUnberuehrt,
-     "\nFehler! Die Bildzeile 2 der Bilddatei test.txt hat nicht genau 5 Zeichen aus . und X.\n"},
+     "\nFehler! Die Bildzeile 2 der Bilddatei test.txt hat nicht genau 5 Zeichen\n"
+     "aus . und X.\n"},
     // Where line ends of both kinds end a row too early, the message names them.
     {"CR mitten in der Zeile", "5\n3\n.X\r.X.\nXXXXX\n.X.X.\n", false, kUnberuehrt,
-     "\nFehler! Die Bildzeile 1 der Bilddatei test.txt hat nicht genau 5 Zeichen aus . und X. Die Zeilen der "
-     "Datei enden teils mit CR, teils mit LF; beides gilt als Zeilenende.\n"},
+     "\nFehler! Die Bildzeile 1 der Bilddatei test.txt hat nicht genau 5 Zeichen\n"
+     "aus . und X. Die Zeilen der Datei enden teils mit CR, teils mit LF; beides gilt\n"
+     "als Zeilenende.\n"},
     {"CR CR LF", "5\r\r\n3\r\r\n.X.X.\r\r\nXXXXX\r\r\n.X.X.\r\r\n", false, kUnberuehrt,
-     "\nFehler! Die Bildzeile 1 der Bilddatei test.txt hat nicht genau 5 Zeichen aus . und X. Die Zeilen der "
-     "Datei enden teils mit CR, teils mit LF; beides gilt als Zeilenende.\n"},
+     "\nFehler! Die Bildzeile 1 der Bilddatei test.txt hat nicht genau 5 Zeichen\n"
+     "aus . und X. Die Zeilen der Datei enden teils mit CR, teils mit LF; beides gilt\n"
+     "als Zeilenende.\n"},
     {"nur CR, Text danach", "5\r3\r.X.X.\rXXXXX\r.X.X.\r\rX", false, kUnberuehrt,
      "\nFehler! In der Bilddatei test.txt steht nach der letzten Bildzeile noch etwas.\n"},
     {"Text danach", "5\n3\n.X.X.\nXXXXX\n.X.X.\nXX..X..\n", false, kUnberuehrt,
@@ -144,7 +160,8 @@ TEST(BildLesen, AbgelehnteZeileWirdNichtZuEndeGelesen) {
   EXPECT_FALSE(bild_lesen_aus(*datei, "test.txt", pixel, 3, 5));
   std::fflush(stdout);
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
-            "\nFehler! Die Bildzeile 1 der Bilddatei test.txt hat nicht genau 5 Zeichen aus . und X.\n");
+            "\nFehler! Die Bildzeile 1 der Bilddatei test.txt hat nicht genau 5 Zeichen\n"
+            "aus . und X.\n");
   EXPECT_EQ(datei.rest(), "....\nXXXXX\n");
 }
 

@@ -20,6 +20,8 @@
 #include <ctime>
 #include <new>
 
+#include "konsole/umbruch.h"
+
 namespace {
 
 #ifdef __EMSCRIPTEN__
@@ -686,32 +688,37 @@ void speicherfehler_melden(Speicherfehler fehler, const std::string& name) {
     case Speicherfehler::keiner:
       break;
     case Speicherfehler::schreibgeschuetzt:
-      std::printf("\nFehler! Die Datei %s ist schreibgeschuetzt. Sie bleibt unveraendert.\n", name.c_str());
+      umbrochen_drucken(stdout, "\nFehler! Die Datei %s ist schreibgeschuetzt. Sie bleibt unveraendert.\n",
+                        name.c_str());
       break;
     case Speicherfehler::keine_datei:
-      std::printf("\nFehler! %s ist keine gewoehnliche Datei und wird nicht ueberschrieben.\n", name.c_str());
+      umbrochen_drucken(stdout, "\nFehler! %s ist keine gewoehnliche Datei und wird nicht ueberschrieben.\n",
+                        name.c_str());
       break;
     case Speicherfehler::fehlgeschlagen:
-      std::printf(
-          "\nFehler! Die Datei %s konnte nicht geschrieben werden. "
-          "Eine vorhandene Datei dieses Namens bleibt unveraendert.\n",
-          name.c_str());
+      umbrochen_drucken(stdout,
+                        "\nFehler! Die Datei %s konnte nicht geschrieben werden. "
+                        "Eine vorhandene Datei dieses Namens bleibt unveraendert.\n",
+                        name.c_str());
       break;
     case Speicherfehler::unbestaetigt:
-      std::printf(
+      umbrochen_drucken(
+          stdout,
           "\nFehler! Der neue Inhalt steht in der Datei %s, aber das Schreiben auf die Platte ist nicht "
           "bestaetigt: %s.\n",
           name.c_str(), std::strerror(letzter_grund));
       break;
     case Speicherfehler::beschaedigt:
-      std::printf(
+      umbrochen_drucken(
+          stdout,
           "\nFehler! Die Datei %s konnte nicht geschrieben werden (%s), und ihr alter Inhalt liess sich "
           "nicht wiederherstellen. Sie ist beschaedigt; bitte unter einem anderen Namen noch einmal "
           "speichern.\n",
           name.c_str(), std::strerror(letzter_grund));
       break;
     case Speicherfehler::protokoll:
-      std::printf(
+      umbrochen_drucken(
+          stdout,
           "\nFehler! In die Datei %s wird das Protokoll geschrieben; sie wird nicht ueberschrieben.\n",
           name.c_str());
       break;

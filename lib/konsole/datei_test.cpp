@@ -818,12 +818,13 @@ TEST_F(Speichern_, MeldungenDesSpeicherns) {
       {"neu.txt", ""},
       {"alt.txt", ""},
       {"geschuetzt.txt",
-       "\nFehler! Die Datei geschuetzt.txt ist schreibgeschuetzt. Sie bleibt unveraendert.\n"},
+       "\nFehler! Die Datei geschuetzt.txt ist schreibgeschuetzt. Sie bleibt\n"
+       "unveraendert.\n"},
       {"ordner", "\nFehler! ordner ist keine gewoehnliche Datei und wird nicht ueberschrieben.\n"},
       {"fifo", "\nFehler! fifo ist keine gewoehnliche Datei und wird nicht ueberschrieben.\n"},
       {"fehlt/x.txt",
-       "\nFehler! Die Datei fehlt/x.txt konnte nicht geschrieben werden. "
-       "Eine vorhandene Datei dieses Namens bleibt unveraendert.\n"},
+       "\nFehler! Die Datei fehlt/x.txt konnte nicht geschrieben werden. Eine vorhandene\n"
+       "Datei dieses Namens bleibt unveraendert.\n"},
   };
   fs::path f = ordner / "arbeit";
   fs::create_directory(f);

@@ -10,12 +10,17 @@
 namespace {
 
 constexpr const char* kKeineGanzeZahl = "\nFehler! Bitte eine ganze Zahl eingeben.\n";
-constexpr const char* kKeineZahl = "\nFehler! Bitte eine Zahl eingeben, mit Punkt statt Komma (z. B. 0.5).\n";
+constexpr const char* kKeineZahl = "\nFehler! Bitte eine Zahl eingeben (z. B. 0.5).\n";
+// A comma in the refused word hints at the German decimal comma.
+constexpr const char* kKommaStattPunkt =
+    "\nFehler! Bitte eine Zahl eingeben, mit Punkt statt Komma (z. B. 0.5).\n";
 
 Antwort lies(std::int16_t& wert) { return konsole().lies_ganz(wert); }
 Antwort lies(float& wert) { return konsole().lies_reell(wert); }
 const char* meldung(std::int16_t) { return kKeineGanzeZahl; }
-const char* meldung(float) { return kKeineZahl; }
+const char* meldung(float) {
+  return konsole().letztes_wort().find(',') != std::string::npos ? kKommaStattPunkt : kKeineZahl;
+}
 
 // Prints the prompt with `fragen` and reads the answer until it is a number of the kind of `wert`. A
 // refused word gets its message, the rest of its line is dropped and the prompt comes again; `wert`

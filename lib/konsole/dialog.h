@@ -2,9 +2,10 @@
 // association prompts.
 //
 // Every number is asked until the answer is one: a word that is no number of the kind asked for gets
-// "Fehler! Bitte eine ganze Zahl eingeben." or "Fehler! Bitte eine Zahl eingeben, mit Punkt statt Komma
-// (z. B. 0.5).", the rest of its line is dropped and the same prompt comes again, with the variable
-// unchanged. At end of input the program ends with status 0 at once, since nobody is left to answer.
+// "Fehler! Bitte eine ganze Zahl eingeben." or "Fehler! Bitte eine Zahl eingeben (z. B. 0.5).", with
+// "mit Punkt statt Komma" before the example when the word holds a comma; the rest of its line is dropped and
+// the same prompt comes again, with the variable unchanged. At end of input the program ends with status 0 at
+// once, since nobody is left to answer.
 #pragma once
 
 #include <cstdint>

@@ -39,6 +39,8 @@ class Eingabe {
   Antwort lies_reell(float& ziel);
   // One word, whatever it holds; of a word longer than kLaengstesWort its start. False at end of input.
   bool lies_s(std::string& ziel);
+  // The word the last lies_ganz, lies_reell or lies_s took (of a long word its start).
+  const std::string& letztes_wort() const { return wort_; }
   // The next character, whatever it is; false at end of input.
   bool lies_c(char& ziel);
 

@@ -7,6 +7,7 @@
 #include "konsole/datei.h"
 #include "konsole/dialog.h"
 #include "konsole/druckwert.h"
+#include "konsole/umbruch.h"
 
 namespace {
 
@@ -122,13 +123,14 @@ bool gewichte_einlesen(const Gewichtsdatei<T>& datei) {
       return false;
     }
     case Ladefehler::unvollstaendig:
-      std::printf(
-          "\nFehler! Die Datei %s ist unvollstaendig oder enthaelt etwas anderes als Zahlen. "
-          "Die Gewichte bleiben unveraendert.\n",
-          name.c_str());
+      umbrochen_drucken(stdout,
+                        "\nFehler! Die Datei %s ist unvollstaendig oder enthaelt etwas anderes als Zahlen. "
+                        "Die Gewichte bleiben unveraendert.\n",
+                        name.c_str());
       return false;
     case Ladefehler::ueberzaehlig:
-      std::printf(
+      umbrochen_drucken(
+          stdout,
           "\nFehler! In der Datei %s steht nach dem letzten Wert noch etwas. Die Gewichte bleiben "
           "unveraendert.\n",
           name.c_str());

@@ -4,23 +4,34 @@
 
 #include "konsole/eingabe.h"
 #include "konsole/sitzung.h"
+#include "konsole/umbruch.h"
 
 namespace {
 
 constexpr Befehl kHilfe = {'h', "hilfe", "zeigt diese Hilfe", nullptr};
 constexpr Befehl kBeenden = {'b', "beenden", "beendet das Programm", nullptr};
+// Where a command's help text starts: "  l  lernen      ".
+constexpr std::size_t kHilfeEinzug = 17;
 
+// One line per command: letter, menu word, and what it does, broken at words under its start.
+void befehl_zeigen(const Befehl& b) {
+  std::printf("  %c  %-11s ", b.buchstabe, b.wort);
+  std::fputs(umbrochen(b.hilfe, kHilfeEinzug).c_str(), stdout);
+  std::putchar('\n');
+}
+
+// The help fits a terminal of 80 x 24 with the menu under it: one line per command, two on the menu
+// words and numbers, the program's note and the parameters.
 void hilfe_zeigen(std::span<const Befehl> befehle, void (*parameter_zeigen)(), const char* hinweis) {
   std::printf("\nHilfe: Jeder Befehl ist der Anfangsbuchstabe eines Menueworts, danach Enter.\n");
-  for (const Befehl& b : befehle) std::printf("  %c  %-11s %s\n", b.buchstabe, b.wort, b.hilfe);
-  for (const Befehl* b : {&kHilfe, &kBeenden})
-    std::printf("  %c  %-11s %s\n", b->buchstabe, b->wort, b->hilfe);
-  std::printf(
-      "Ein ganzes Menuewort (etwa lernen) gilt wie sein Anfangsbuchstabe. Was nach einem Leerzeichen\n"
-      "folgt, beantwortet die Fragen des Befehls. Zahlen mit Punkt statt Komma (0.5), ganze Zahlen\n"
-      "ohne Punkt.\n");
-  if (hinweis != nullptr) std::printf("\n%s", hinweis);
-  std::printf("\nEingestellt sind:\n");
+  for (const Befehl& b : befehle) befehl_zeigen(b);
+  for (const Befehl* b : {&kHilfe, &kBeenden}) befehl_zeigen(*b);
+  std::fputs(umbrochen("Ein Menuewort (lernen) gilt wie sein Buchstabe; was nach einem Leerzeichen folgt, "
+                       "beantwortet die Fragen. Zahlen mit Punkt (0.5), ganze Zahlen ohne Punkt.\n")
+                 .c_str(),
+             stdout);
+  if (hinweis != nullptr) std::printf("\n%s\n", umbrochen(hinweis).c_str());
+  std::printf("Eingestellt sind:\n");
   parameter_zeigen();
 }
 

@@ -56,9 +56,10 @@ void einlesen() { bam_einlesen(bam, kNMeldung); }
 void parameter_zeigen() { std::printf("  n = %d, m = %d\n", bam.n, bam.m); }
 
 // How to read a recall, for the help.
+// One paragraph: the help breaks it into lines.
 constexpr const char* kAbrufHinweis =
-    "Der Abruf (a) zeigt in jedem Durchlauf x, wie der Durchlauf beginnt, und y, wie er endet. Er\n"
-    "endet, sobald ein Durchlauf nach dem ersten y nicht mehr aendert, wenn sich ein Zustand wiederholt,\n"
+    "Der Abruf (a) zeigt in jedem Durchlauf x, wie der Durchlauf beginnt, und y, wie er endet. Er "
+    "endet, sobald ein Durchlauf nach dem ersten y nicht mehr aendert, wenn sich ein Zustand wiederholt, "
     "oder nach 100 Durchlaeufen.\n";
 
 constexpr Befehl befehle[] = {

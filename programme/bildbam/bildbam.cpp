@@ -71,9 +71,10 @@ void parameter_zeigen() {
 }
 
 // How to read a recall, for the help.
+// One paragraph: the help breaks it into lines.
 constexpr const char* kAbrufHinweis =
-    "Der Abruf (a) zeigt in jedem Durchlauf das Eingabebild, wie der Durchlauf beginnt, und das\n"
-    "Ausgabebild, wie er endet (X fuer +1, . fuer -1). Er endet, sobald ein Durchlauf nach dem ersten das\n"
+    "Der Abruf (a) zeigt in jedem Durchlauf das Eingabebild, wie der Durchlauf beginnt, und das "
+    "Ausgabebild, wie er endet (X fuer +1, . fuer -1). Er endet, sobald ein Durchlauf nach dem ersten das "
     "Ausgabebild nicht mehr aendert, wenn sich ein Zustand wiederholt, oder nach 100 Durchlaeufen.\n";
 
 constexpr Befehl befehle[] = {

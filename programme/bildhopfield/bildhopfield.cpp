@@ -67,9 +67,10 @@ void parameter_zeigen() {
 }
 
 // How to read a recall, for the help.
+// One paragraph: the help breaks it into lines.
 constexpr const char* kAbrufHinweis =
-    "Der Abruf (a) zeigt das gelesene Bild und nach jedem Durchlauf ueber alle Pixel das Bild, wie es\n"
-    "dann ist (X fuer +1, . fuer -1). Er endet, sobald ein Durchlauf kein Pixel aendert, wenn sich ein\n"
+    "Der Abruf (a) zeigt das gelesene Bild und nach jedem Durchlauf ueber alle Pixel das Bild, wie es "
+    "dann ist (X fuer +1, . fuer -1). Er endet, sobald ein Durchlauf kein Pixel aendert, wenn sich ein "
     "Bild wiederholt, oder nach 100 Durchlaeufen.\n";
 
 constexpr Befehl befehle[] = {

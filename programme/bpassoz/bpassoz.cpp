@@ -12,6 +12,7 @@
 #include "konsole/aufruf.h"
 #include "konsole/dialog.h"
 #include "konsole/menue.h"
+#include "konsole/umbruch.h"
 
 namespace {
 
@@ -71,8 +72,9 @@ constexpr const char* kFehler = "summierter quadrierter Fehler";
 // (j, and the picture's file name when `name_folgt`) go with the rest of the line.
 bool ausgabe_waehlen(std::int16_t& j, bool name_folgt) {
   if (netz.n != 2) {
-    std::printf("\nFehler! Karte und Bild gibt es nur fuer Netze mit n = 2 Eingaben, hier ist n = %d.\n",
-                netz.n);
+    umbrochen_drucken(
+        stdout, "\nFehler! Karte und Bild gibt es nur fuer Netze mit n = 2 Eingaben, hier ist n = %d.\n",
+        netz.n);
   } else if (netz.m < 1) {
     std::printf("\nFehler! Das Netz hat keine Ausgabe (m = 0).\n");
   } else {
