@@ -20,12 +20,14 @@ const char* meldung(float) { return kKeineZahl; }
 // Prints the prompt with `fragen` and reads the answer until it is a number of the kind of `wert`. A
 // refused word gets its message, the rest of its line is dropped and the prompt comes again; `wert`
 // keeps its value meanwhile. At end of input the program ends: nobody is left to answer, and nothing
-// half-typed may be learned, recalled or saved.
+// half-typed may be learned, recalled or saved (at a terminal a word that Ctrl-D ends is so).
 template <class T, class Fragen>
 void erfragen(Fragen fragen, T& wert) {
   for (;;) {
     fragen();
-    switch (lies(wert)) {
+    Antwort antwort = lies(wert);
+    if (konsole().wort_abgeschnitten()) antwort = Antwort::ende;
+    switch (antwort) {
       case Antwort::gut:
         return;
       case Antwort::ende:
@@ -71,7 +73,7 @@ void antworten_verwerfen() { konsole().zeilenrest_verwerfen(); }
 bool dateiname_lesen(std::string& name) {
   std::string wort;
   // At end of input nobody is left to answer: nothing is saved or loaded.
-  if (!konsole().lies_s(wort)) programm_beenden();
+  if (!konsole().lies_s(wort) || konsole().wort_abgeschnitten()) programm_beenden();
   // A word the reader cut short is longer than any path, so it is refused here and never used.
   static_assert(PATH_MAX <= Eingabe::kLaengstesWort);
   const Namenspruefung pruefung = namenslaenge_pruefen(wort);

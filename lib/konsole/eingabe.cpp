@@ -15,6 +15,9 @@ bool ist_leerraum(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v
 
 constexpr char kStrgZ = 26;
 
+// An ASCII letter in lower case; any other character as it is.
+int klein(int c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; }
+
 #ifdef __EMSCRIPTEN__
 // In the browser standard input is the page's terminal (lib/konsole/web_eingabe.js): one line per
 // read, as a terminal hands them over, or 0 at the end of input. The program waits for it without
@@ -77,6 +80,8 @@ void Eingabe::nachladen() {
     break;
   }
   if (gelesen <= 0) zu_ende_ = true;
+  // The terminal has echoed the line; Ctrl-D hands it over without its end.
+  if (gelesen > 0) zeile_offen_ = block[gelesen - 1] != '\n';
   if (pos_ > 0) {
     puffer_.erase(0, pos_);
     mitgeschrieben_ = mitgeschrieben_ > pos_ ? mitgeschrieben_ - pos_ : 0;
@@ -201,12 +206,13 @@ void Eingabe::wortrest_verwerfen() {
   for (int c = vorschau(0); c >= 0 && !ist_leerraum(c); c = vorschau(0)) ++pos_;
 }
 
-void Eingabe::wortanfang_verwerfen(const char* rest) {
+bool Eingabe::wortanfang_verwerfen(const char* rest) {
   std::size_t k = 0;
   for (int c = vorschau(0); c >= 0 && !ist_leerraum(c); c = vorschau(++k)) {
-    if (rest[k] == '\0' || c != static_cast<unsigned char>(rest[k])) return;
+    if (rest[k] == '\0' || klein(c) != static_cast<unsigned char>(rest[k])) return false;
   }
   pos_ += k;
+  return true;
 }
 
 bool Eingabe::lies_c(char& ziel) {

@@ -45,8 +45,9 @@ class Eingabe {
   // Drops the characters from the read position up to the next white space.
   void wortrest_verwerfen();
   // When the characters from the read position up to the next white space are all the start of
-  // `rest`, drops them; otherwise drops nothing. Reads no further than the length of `rest`.
-  void wortanfang_verwerfen(const char* rest);
+  // `rest`, upper or lower case alike, drops them and gives true; otherwise drops nothing and gives
+  // false. Reads no further than the length of `rest`.
+  bool wortanfang_verwerfen(const char* rest);
 
   // Drops everything up to and including the next line end.
   void zeile_verwerfen();
@@ -57,6 +58,17 @@ class Eingabe {
   void anstehendes_verwerfen();
 
   bool ist_zu_ende();
+  // Whether the input comes from a terminal.
+  bool am_terminal() const { return terminal_; }
+  // The session tells the reader the last character it printed, so that the reader knows, together
+  // with the lines the terminal echoed, whether the terminal's cursor stands after text on its line.
+  void ausgegeben(char letztes) { zeile_offen_ = letztes != '\n'; }
+  // At a terminal: whether its cursor stands after text on its line, after a question or a line
+  // handed over without its end.
+  bool terminalzeile_offen() const { return terminal_ && zeile_offen_; }
+  // At a terminal: whether the word last read was ended by the end of input (Ctrl-D after it) rather
+  // than by white space, so that it may be typed only in part.
+  bool wort_abgeschnitten() const { return terminal_ && zu_ende_ && pos_ >= puffer_.size(); }
   // Skips white space; true when the input ends there. Stops at the first other character and leaves
   // it, so that whatever follows a file's last value is judged at once, however long it is.
   bool nur_noch_leerraum();
@@ -92,6 +104,7 @@ class Eingabe {
   bool textdatei_;
   bool terminal_;
   bool zu_ende_ = false;
+  bool zeile_offen_ = false;     // what was printed or echoed last ends without a line end
   bool wagenruecklauf_ = false;  // a text file's carriage return at a block's end, its meaning still open
   std::string puffer_;
   std::size_t pos_ = 0;
