@@ -1,8 +1,10 @@
 // The programs at a real terminal. The menu drops the rest of a typed line only when it reads from a
 // terminal: on a pseudo-terminal the line "z z" shows the weights once, from a pipe twice; a refused
-// operation drops no more than was typed. A whole menu
-// word counts as its letter there too, so "speichern" asks for the file name and waits for it. And while
-// the menu waits for the user after a lernen that used a second thread, the program uses no CPU.
+// operation drops no more than was typed. A whole menu word counts as its letter there too, so
+// "speichern" asks for the file name and waits for it. A table of what is typed and what the screen
+// shows then: a word that is no menu word refused, capitals, answers typed ahead shown after their
+// questions, an empty line asking again, Ctrl-D ending the line. And while the menu waits for the user
+// after a lernen that used a second thread, the program uses no CPU.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
@@ -235,8 +237,8 @@ TEST(Terminal, ProtokollNachStrgC) {
 }
 
 // What a teacher types at the terminal, each piece when the program waits, after the dialog of
-// kDialog, and what the screen must show then (after the dialog, line ends as "\n"), what it must not
-// show, and whether the program ends without b.
+// kDialog, and what the screen must show then (from the first menu on, line ends as "\n"), what it
+// must not show, and whether the program ends without b. The names are test names.
 struct Tippfall {
   const char* was;
   std::vector<std::string> getippt;
@@ -258,42 +260,88 @@ const Tippfall kTippfaelle[] = {
     {"zeigenx", {"zeigenx\n"}, "beenden:\nzeigenx\n" + kUnbekannt, kUeberschrift},
     {"bitte", {"bitte\n", "z\n"}, "beenden:\nbitte\n" + kUnbekannt, ""},
     // The start of a word, the whole word, in capitals too, count as the letter.
-    {"spei", {"spei\n", "w.txt\n"}, "beenden:\nspei\n" + kDateifrage, "Unbekannt"},
-    {"SPEICHERN", {"SPEICHERN\n", "w.txt\n"}, "beenden:\nSPEICHERN\n" + kDateifrage, "Unbekannt"},
+    {"spei", {"spei\n", "w.txt\n"}, "beenden:\nspei\n" + kDateifrage + "w.txt\n", "Unbekannt"},
+    {"SPEICHERN", {"SPEICHERN\n", "w.txt\n"}, "beenden:\nSPEICHERN\n" + kDateifrage + "w.txt\n", "Unbekannt"},
     {"L", {"L\n"}, "beenden:\nL\n\nEs wurden bereits", "Unbekannt"},
     {"Lernen", {"Lernen\n"}, "beenden:\nLernen\n\nEs wurden bereits", "Unbekannt"},
     {"Zeigen", {"Zeigen\n"}, "beenden:\nZeigen\n\n" + kUeberschrift, "Unbekannt"},
     {"B", {"B\n"}, "beenden:\nB\n", "Unbekannt", true},
+    // Answers typed ahead stand after their questions, as if typed there; a refused one too.
+    {"s_name", {"s w.txt\n"}, "beenden:\ns w.txt\n" + kDateifrage + "w.txt\n\nlernen", "Fehler!"},
+    {"speichern_name",
+     {"speichern w.txt\n"},
+     "\nspeichern w.txt\n" + kDateifrage + "w.txt\n\nlernen",
+     "Fehler!"},
+    {"a_zwei", {"a 0.5 0.25\n"}, "\na 0.5 0.25\n\nx[1] = ? 0.5\nx[2] = ? 0.25\n\ny[1] =", "Fehler!"},
+    {"a_eins", {"a 0.5\n", "0.25\n"}, "\na 0.5\n\nx[1] = ? 0.5\nx[2] = ? 0.25\n\ny[1] =", "Fehler!"},
+    {"a_abgelehnt",
+     {"a x 0.25\n", "0.5 0.25\n"},
+     "\na x 0.25\n\nx[1] = ? x\n\nFehler! Bitte eine Zahl eingeben, mit Punkt statt Komma (z. B. 0.5).\n"
+     "x[1] = ? 0.5 0.25\nx[2] = ? 0.25\n\ny[1] =",
+     ""},
+    {"v_alle",
+     {"v 2 3 1 0.5 10 0.01\n"},
+     "Assoziationen) ? 3\nStauchungsparameter beta der Transferfunktion ? 1\nLernrate lambda mit der "
+     "iteriert "
+     "werden soll ? 0.5\nAnzahl s_max der maximal zu durchlaufenden Lernzyklen ? 10\nZu unterschreitender "
+     "maximaler Fehler epsilon ? 0.01\n\nlernen",
+     "Fehler!"},
+    // An empty line, or one of blanks, at a question asks it again.
+    {"leer", {"a\n", "\n", "0.5\n", "0.25\n"}, "\na\n\nx[1] = ? \nx[1] = ? 0.5\nx[2] = ? 0.25\n\ny[1] =", ""},
+    {"leerzeichen",
+     {"a\n", "  \t\n", "0.5 0.25\n"},
+     "\nx[1] = ?   \t\nx[1] = ? 0.5 0.25\nx[2] = ? 0.25\n",
+     ""},
+    {"leer_nach_antwort", {"a 0.5\n", "\n", "0.25\n"}, "\nx[1] = ? 0.5\nx[2] = ? \nx[2] = ? 0.25\n", ""},
+    {"leer_an_dateifrage",
+     {"s\n", "\n", "w.txt\n"},
+     kDateifrage + "\n" + kDateifrage + "w.txt\n\nlernen",
+     ""},
     // Ctrl-D at a question, on an empty answer or after a part of it: the line ends, nothing is used.
-    {"Strg-D an einer Frage", {"a\n", "\x04"}, "beenden:\na\n\nx[1] = ? \n", "", true},
-    {"Strg-D nach einer Antwort", {"a 0.5\n", "0.25\x04", "\x04"}, "x[2] = ? 0.25\n", "Die Ausgabe", true},
-    {"Strg-D an der Dateifrage", {"s\n", "\x04"}, "beenden:\ns\n" + kDateifrage + "\n", "", true},
-    {"Strg-D im Menue", {"\x04"}, "beenden:\n", "", true},
+    {"StrgD_an_einer_Frage", {"a\n", "\x04"}, "beenden:\na\n\nx[1] = ? \n", "", true},
+    {"StrgD_nach_einer_Antwort", {"a 0.5\n", "0.25\x04", "\x04"}, "x[2] = ? 0.25\n", "y[1] =", true},
+    {"StrgD_an_der_Dateifrage", {"s\n", "\x04"}, "beenden:\ns\n" + kDateifrage + "\n", "", true},
+    {"StrgD_im_Menue", {"\x04"}, "beenden:\n", "", true},
 };
 
-TEST(Terminal, WasGetipptWirdWasErscheint) {
-  for (const Tippfall& fall : kTippfaelle) {
-    SCOPED_TRACE(fall.was);
-    Testordner ordner;
-    AmTerminal terminal(ordner.pfad());
-    ASSERT_TRUE(terminal.laeuft());
-    terminal.tippen(kDialog, 1);
-    const std::size_t dialog = terminal.text.find(kMenue);
-    for (const std::string& stueck : fall.getippt) terminal.eingeben(stueck);
-    EXPECT_TRUE(fall.endet ? terminal.zu_ende() : terminal.beenden());
-    const std::string bildschirm = AmTerminal::ohne_wagenruecklauf(terminal.text.substr(dialog));
-    EXPECT_NE(bildschirm.find(fall.zeigt), std::string::npos) << bildschirm;
-    if (!fall.nicht.empty()) {
-      EXPECT_EQ(bildschirm.find(fall.nicht), std::string::npos) << bildschirm;
-    }
-    // The shell's prompt comes on a line of its own.
-    if (fall.endet) {
-      EXPECT_TRUE(bildschirm.ends_with("\n")) << bildschirm;
-    }
-    EXPECT_FALSE(std::filesystem::exists(ordner / "ichern"));
-    EXPECT_FALSE(std::filesystem::exists(ordner / "nde"));
+void PrintTo(const Tippfall& fall, std::ostream* aus) { *aus << fall.was; }
+
+class Tippen : public testing::TestWithParam<Tippfall> {};
+
+// Each case also keeps a protocol, which must hold what the screen shows.
+TEST_P(Tippen, WasGetipptIstWasErscheint) {
+  const Tippfall& fall = GetParam();
+  Testordner ordner;
+  AmTerminal terminal(ordner.pfad(), {"-p", "sitzung.txt"});
+  ASSERT_TRUE(terminal.laeuft());
+  // kDialog, each answer when it is asked, so that the screen shows it after its question.
+  int fragen = 0;
+  for (const char* antwort : {"2\n", "3\n", "1\n", "0.5\n", "10\n", "0.01\n"}) {
+    terminal.tippen("", "? ", ++fragen);
+    terminal.tippen(antwort, "? ", fragen);
   }
+  terminal.tippen("", 1);
+  const std::size_t dialog = terminal.text.find(kMenue);
+  for (const std::string& stueck : fall.getippt) terminal.eingeben(stueck);
+  EXPECT_TRUE(fall.endet ? terminal.zu_ende() : terminal.beenden());
+  const std::string bildschirm = AmTerminal::ohne_wagenruecklauf(terminal.text.substr(dialog));
+  EXPECT_NE(bildschirm.find(fall.zeigt), std::string::npos) << bildschirm;
+  if (!fall.nicht.empty()) {
+    EXPECT_EQ(bildschirm.find(fall.nicht), std::string::npos) << bildschirm;
+  }
+  // The shell's prompt comes on a line of its own.
+  if (fall.endet) {
+    EXPECT_TRUE(bildschirm.ends_with("\n")) << bildschirm;
+  }
+  EXPECT_EQ(lies_datei(ordner / "sitzung.txt"), terminal.bildschirm());
+  EXPECT_FALSE(std::filesystem::exists(ordner / "ichern"));
+  EXPECT_FALSE(std::filesystem::exists(ordner / "nde"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Terminal, Tippen, testing::ValuesIn(kTippfaelle),
+                         [](const testing::TestParamInfo<Tippfall>& info) {
+                           return std::string(info.param.was);
+                         });
 
 // The CPU time the process has used so far, in clock ticks (user and system), and its thread count,
 // from /proc/PID/stat.

@@ -25,8 +25,11 @@ template <class T, class Fragen>
 void erfragen(Fragen fragen, T& wert) {
   for (;;) {
     fragen();
+    const Antwortlage lage = konsole().antwort_suchen();
+    if (lage == Antwortlage::leer) continue;
     Antwort antwort = lies(wert);
     if (konsole().wort_abgeschnitten()) antwort = Antwort::ende;
+    if (antwort != Antwort::ende && lage == Antwortlage::wartet) antwort_zeigen();
     switch (antwort) {
       case Antwort::gut:
         return;
@@ -70,10 +73,16 @@ void nach_ablehnung() {
 
 void antworten_verwerfen() { konsole().zeilenrest_verwerfen(); }
 
-bool dateiname_lesen(std::string& name) {
+bool dateiname_lesen(const char* frage, std::string& name) {
   std::string wort;
+  Antwortlage lage;
+  do {
+    std::fputs(frage, stdout);
+    lage = konsole().antwort_suchen();
+  } while (lage == Antwortlage::leer);
   // At end of input nobody is left to answer: nothing is saved or loaded.
   if (!konsole().lies_s(wort) || konsole().wort_abgeschnitten()) programm_beenden();
+  if (lage == Antwortlage::wartet) antwort_zeigen();
   // A word the reader cut short is longer than any path, so it is refused here and never used.
   static_assert(PATH_MAX <= Eingabe::kLaengstesWort);
   const Namenspruefung pruefung = namenslaenge_pruefen(wort);

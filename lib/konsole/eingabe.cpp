@@ -152,12 +152,14 @@ bool Eingabe::wort_nehmen(bool& ganz) {
   leerraum_ueberspringen();
   wort_.clear();
   ganz = true;
+  wort_ganz_ = true;
   if (vorschau(0) < 0) return false;
   for (int c = vorschau(0); c >= 0 && !ist_leerraum(c); c = vorschau(0)) {
     if (wort_.size() < kLaengstesWort) {
       wort_.push_back(static_cast<char>(c));
     } else {
       ganz = false;
+      wort_ganz_ = false;
       // A text file's reader stops at this refusal; a typed word is consumed whole.
       if (textdatei_) break;
     }
@@ -193,6 +195,26 @@ Antwort Eingabe::lies_reell(float& ziel) {
   if (ende != wort_.c_str() + wort_.size()) return Antwort::falsch;
   ziel = wert;
   return Antwort::gut;
+}
+
+Antwortlage Eingabe::antwort_suchen() {
+  // Shown is, at a terminal, what it has handed over, from a script what the protocol has been given.
+  bool gezeigt = true;
+  // At a terminal, whether the line under the read position has held nothing but white space so far:
+  // the line end left by the last answer does not count, the next line's does.
+  bool zeilenanfang = pos_ >= puffer_.size() && (puffer_.empty() || puffer_.back() == '\n');
+  for (;;) {
+    const std::size_t grenze = terminal_ ? puffer_.size() : mitschrift_ != nullptr ? mitgeschrieben_ : 0;
+    if (pos_ >= grenze) gezeigt = false;
+    const int c = vorschau(0);
+    if (c < 0) return Antwortlage::neu;
+    if (!ist_leerraum(c)) return gezeigt ? Antwortlage::wartet : Antwortlage::neu;
+    ++pos_;
+    if (c == '\n') {
+      if (terminal_ && zeilenanfang) return Antwortlage::leer;
+      zeilenanfang = true;
+    }
+  }
 }
 
 bool Eingabe::lies_s(std::string& ziel) {

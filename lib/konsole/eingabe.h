@@ -12,6 +12,13 @@
 #include <cstdint>
 #include <string>
 
+// Where the answer to a question stands, looked for once the question is printed.
+enum class Antwortlage {
+  neu,     // in input not yet shown: typed after the question, or the next line of a script
+  wartet,  // in the line already shown (echoed by the terminal, or given to the protocol): typed ahead
+  leer,    // at a terminal a line with nothing on it came first, now consumed: ask again
+};
+
 // What a read found.
 enum class Antwort {
   gut,     // a word of the kind asked for, now stored
@@ -37,6 +44,13 @@ class Eingabe {
   Antwort lies_ganz(std::int16_t& ziel);
   // A real: a word that strtof reads whole (correctly rounded; inf, nan and hexadecimal forms included).
   Antwort lies_reell(float& ziel);
+  // Skips the white space before an answer and tells where the answer stands. From a file or pipe
+  // without a protocol always `neu`.
+  Antwortlage antwort_suchen();
+  // The word last read, as typed (of a word longer than kLaengstesWort its start), and whether it is
+  // all of it.
+  const std::string& wort() const { return wort_; }
+  bool wort_ganz() const { return wort_ganz_; }
   // One word, whatever it holds; of a word longer than kLaengstesWort its start. False at end of input.
   bool lies_s(std::string& ziel);
   // The next character, whatever it is; false at end of input.
@@ -109,6 +123,7 @@ class Eingabe {
   std::string puffer_;
   std::size_t pos_ = 0;
   std::string wort_;
+  bool wort_ganz_ = true;
   void (*mitschrift_)(const char* text, std::size_t laenge) = nullptr;
   std::size_t mitgeschrieben_ = 0;  // the buffer up to here is handed on
 };

@@ -254,4 +254,18 @@ int sitzung_abschliessen() {
   return verloren || speichern_unsicher() ? 1 : 0;
 }
 
+void antwort_zeigen() {
+  const std::string& wort = konsole().wort();
+  if (!konsole().wort_ganz()) return;
+  if (konsole().am_terminal()) {
+    std::fputs(wort.c_str(), stdout);
+    std::fputs("\n", stdout);
+    return;
+  }
+  if (protokoll < 0) return;
+  ausgabe_leeren();
+  protokoll_schreiben(wort.data(), wort.size());
+  protokoll_schreiben("\n", 1);
+}
+
 void programm_beenden() { std::exit(sitzung_abschliessen()); }
