@@ -45,7 +45,7 @@ int menue(void (*veraendern)(), const char* menuetext, std::span<const Befehl> b
     char befehl = '\0';
     // Nobody is left to type a command: end as `b` would.
     if (!konsole().lies_c(befehl)) break;
-    // "L" and "Lernen" are typed with the shift key or caps lock by mistake, never meant otherwise.
+    // No command is a capital: "L" and "Lernen" come from a shift key or caps lock and mean l.
     if (befehl >= 'A' && befehl <= 'Z') befehl = char(befehl - 'A' + 'a');
     const Befehl* gefunden = nullptr;
     for (const Befehl& b : befehle) {

@@ -258,7 +258,7 @@ void antwort_zeigen() {
   const std::string& wort = konsole().wort();
   if (!konsole().wort_ganz()) return;
   if (konsole().am_terminal()) {
-    std::fputs(wort.c_str(), stdout);
+    std::fwrite(wort.data(), 1, wort.size(), stdout);
     std::fputs("\n", stdout);
     return;
   }
