@@ -132,11 +132,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t lae
         break;
       }
       case 5: {
-        // The rest of a menu word typed whole after its letter.
+        // The rest of a menu word typed whole after its letter, in capitals or not.
         const std::string rest = "peichern";
-        eingabe.wortanfang_verwerfen(rest.c_str());
-        const std::string wort = modell.wort();
-        if (!wort.empty() && rest.starts_with(wort)) modell.pos += wort.size();
+        const bool passt = eingabe.wortanfang_verwerfen(rest.c_str());
+        std::string wort = modell.wort();
+        for (char& c : wort) c = c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+        pruefe(passt == rest.starts_with(wort));
+        if (passt) modell.pos += wort.size();
         break;
       }
       case 6: {

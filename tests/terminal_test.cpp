@@ -1,8 +1,10 @@
 // The programs at a real terminal. The menu drops the rest of a typed line only when it reads from a
-// terminal: on a pseudo-terminal the line "zz" shows the weights once, from a pipe twice; a refused
-// operation drops no more than was typed. A whole menu
-// word counts as its letter there too, so "speichern" asks for the file name and waits for it. And while
-// the menu waits for the user after a lernen that used a second thread, the program uses no CPU.
+// terminal: on a pseudo-terminal the line "z z" shows the weights once, from a pipe twice; a refused
+// operation drops no more than was typed. A whole menu word counts as its letter there too, so
+// "speichern" asks for the file name and waits for it. A table of what is typed and what the screen
+// shows then: a word that is no menu word refused, capitals, answers typed ahead shown after their
+// questions, an empty line asking again, Ctrl-D ending the line. And while the menu waits for the user
+// after a lernen that used a second thread, the program uses no CPU.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
@@ -87,6 +89,32 @@ class AmTerminal {
     close(master_);
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
   }
+  // Types `zeichen` and reads until the program has printed nothing for 150 ms: it answers within
+  // milliseconds, and then waits for the user or has ended.
+  void eingeben(const std::string& zeichen) {
+    ASSERT_EQ(write(master_, zeichen.data(), zeichen.size()), static_cast<ssize_t>(zeichen.size()));
+    auto frist = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (std::chrono::steady_clock::now() < frist) {
+      pollfd p{master_, POLLIN, 0};
+      if (poll(&p, 1, 150) <= 0) return;
+      char block[4096];
+      ssize_t n = read(master_, block, sizeof block);
+      if (n <= 0) return;
+      text.append(block, static_cast<std::size_t>(n));
+    }
+  }
+  // Reads to the end of the output and gives whether the program ended by itself with status 0.
+  bool zu_ende() {
+    lies_bis(master_, text, "\x01never", 1);
+    int status = 0;
+    // A program still waiting for input is a failure, not a hang of the test.
+    if (waitpid(pid_, &status, WNOHANG) == 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, &status, 0);
+    }
+    close(master_);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  }
   // Types Ctrl-C, reads to the end of the output and gives whether the program was ended by SIGINT.
   bool unterbrechen() {
     if (write(master_, "\x03", 1) != 1) return false;
@@ -99,11 +127,15 @@ class AmTerminal {
   // The screen as a text file: the terminal ends every line with a carriage return, and shows Ctrl-C
   // as ^C.
   std::string bildschirm() const {
+    const std::string zeilen = ohne_wagenruecklauf(text);
+    return zeilen.ends_with("^C") ? zeilen.substr(0, zeilen.size() - 2) : zeilen;
+  }
+  static std::string ohne_wagenruecklauf(const std::string& text) {
     std::string zeilen;
     for (std::size_t k = 0; k < text.size(); ++k) {
       if (text.compare(k, 2, "\r\n") != 0) zeilen += text[k];
     }
-    return zeilen.ends_with("^C") ? zeilen.substr(0, zeilen.size() - 2) : zeilen;
+    return zeilen;
   }
   std::string text;  // everything the program printed so far
 
@@ -112,17 +144,17 @@ class AmTerminal {
   pid_t pid_ = -1;
 };
 
-TEST(Terminal, ZeileZzZeigtEinmal) {
+TEST(Terminal, ZeileZZZeigtEinmal) {
   AmTerminal terminal;
   ASSERT_TRUE(terminal.laeuft());
   terminal.tippen(kDialog, 1);
-  terminal.tippen("zz\n", 2);
+  terminal.tippen("z z\n", 2);
   EXPECT_TRUE(terminal.beenden());
   EXPECT_EQ(zaehle(terminal.text, kUeberschrift), 1) << terminal.text;
 }
 
-TEST(Terminal, ZeileZzAusPipeZeigtZweimal) {
-  std::string befehl = "printf '" + kDialog + "zz\\nb\\n' | " + kProgramm;
+TEST(Terminal, ZeileZZAusPipeZeigtZweimal) {
+  std::string befehl = "printf '" + kDialog + "z z\\nb\\n' | " + kProgramm;
   std::FILE* aus = popen(befehl.c_str(), "r");
   ASSERT_NE(aus, nullptr);
   std::string text;
@@ -183,7 +215,7 @@ TEST(Terminal, ProtokollWieAmBildschirm) {
   }
   terminal.tippen("", 1);
   terminal.tippen("a 0.5 0.25\n", 2);
-  terminal.tippen("zz\n", 3);
+  terminal.tippen("z z\n", 3);
   terminal.tippen("\n", 4);
   EXPECT_TRUE(terminal.beenden());
   EXPECT_EQ(zaehle(terminal.text, kUeberschrift), 1) << terminal.text;
@@ -203,6 +235,113 @@ TEST(Terminal, ProtokollNachStrgC) {
   EXPECT_EQ(zaehle(terminal.text, kUeberschrift), 1) << terminal.text;
   EXPECT_EQ(lies_datei(ordner / "sitzung.txt"), terminal.bildschirm());
 }
+
+// What a teacher types at the terminal, each piece when the program waits, after the dialog of
+// kDialog, and what the screen must show then (from the first menu on, line ends as "\n"), what it
+// must not show, and whether the program ends without b. The names are test names.
+struct Tippfall {
+  const char* was;
+  std::vector<std::string> getippt;
+  std::string zeigt;
+  std::string nicht;
+  bool endet = false;
+};
+
+const std::string kDateifrage = "\nWie lautet die Datei mit den Gewichten und Schwellwerten ? ";
+const std::string kUnbekannt =
+    "\nUnbekannter Befehl. Moegliche Befehle: l a t z v r s e k f p b, h fuer Hilfe.\n";
+
+const Tippfall kTippfaelle[] = {
+    // A letter with characters after it that do not begin its word: nothing runs, the line is gone.
+    {"sichern", {"sichern\n"}, "beenden:\nsichern\n" + kUnbekannt, "Wie lautet"},
+    {"ende", {"ende\n"}, "beenden:\nende\n" + kUnbekannt, "Wie lautet"},
+    {"exit", {"exit\n"}, "beenden:\nexit\n" + kUnbekannt, "Wie lautet"},
+    {"zz", {"zz\n"}, "beenden:\nzz\n" + kUnbekannt, kUeberschrift},
+    {"zeigenx", {"zeigenx\n"}, "beenden:\nzeigenx\n" + kUnbekannt, kUeberschrift},
+    {"bitte", {"bitte\n", "z\n"}, "beenden:\nbitte\n" + kUnbekannt, ""},
+    // The start of a word, the whole word, in capitals too, count as the letter.
+    {"spei", {"spei\n", "w.txt\n"}, "beenden:\nspei\n" + kDateifrage + "w.txt\n", "Unbekannt"},
+    {"SPEICHERN", {"SPEICHERN\n", "w.txt\n"}, "beenden:\nSPEICHERN\n" + kDateifrage + "w.txt\n", "Unbekannt"},
+    {"L", {"L\n"}, "beenden:\nL\n\nEs wurden bereits", "Unbekannt"},
+    {"Lernen", {"Lernen\n"}, "beenden:\nLernen\n\nEs wurden bereits", "Unbekannt"},
+    {"Zeigen", {"Zeigen\n"}, "beenden:\nZeigen\n\n" + kUeberschrift, "Unbekannt"},
+    {"B", {"B\n"}, "beenden:\nB\n", "Unbekannt", true},
+    // Answers typed ahead stand after their questions, as if typed there; a refused one too.
+    {"s_name", {"s w.txt\n"}, "beenden:\ns w.txt\n" + kDateifrage + "w.txt\n\nlernen", "Fehler!"},
+    {"speichern_name",
+     {"speichern w.txt\n"},
+     "\nspeichern w.txt\n" + kDateifrage + "w.txt\n\nlernen",
+     "Fehler!"},
+    {"a_zwei", {"a 0.5 0.25\n"}, "\na 0.5 0.25\n\nx[1] = ? 0.5\nx[2] = ? 0.25\n\ny[1] =", "Fehler!"},
+    {"a_eins", {"a 0.5\n", "0.25\n"}, "\na 0.5\n\nx[1] = ? 0.5\nx[2] = ? 0.25\n\ny[1] =", "Fehler!"},
+    {"a_abgelehnt",
+     {"a x 0.25\n", "0.5 0.25\n"},
+     "\na x 0.25\n\nx[1] = ? x\n\nFehler! Bitte eine Zahl eingeben (z. B. 0.5).\n"
+     "x[1] = ? 0.5 0.25\nx[2] = ? 0.25\n\ny[1] =",
+     ""},
+    {"v_alle",
+     {"v 2 3 1 0.5 10 0.01\n"},
+     "Assoziationen) ? 3\nStauchungsparameter beta der Transferfunktion ? 1\nLernrate lambda mit der "
+     "iteriert "
+     "werden soll ? 0.5\nAnzahl s_max der maximal zu durchlaufenden Lernzyklen ? 10\nZu unterschreitender "
+     "maximaler Fehler epsilon ? 0.01\n\nlernen",
+     "Fehler!"},
+    // An empty line, or one of blanks, at a question asks it again.
+    {"leer", {"a\n", "\n", "0.5\n", "0.25\n"}, "\na\n\nx[1] = ? \nx[1] = ? 0.5\nx[2] = ? 0.25\n\ny[1] =", ""},
+    {"leerzeichen",
+     {"a\n", "  \t\n", "0.5 0.25\n"},
+     "\nx[1] = ?   \t\nx[1] = ? 0.5 0.25\nx[2] = ? 0.25\n",
+     ""},
+    {"leer_nach_antwort", {"a 0.5\n", "\n", "0.25\n"}, "\nx[1] = ? 0.5\nx[2] = ? \nx[2] = ? 0.25\n", ""},
+    {"leer_an_dateifrage",
+     {"s\n", "\n", "w.txt\n"},
+     kDateifrage + "\n" + kDateifrage + "w.txt\n\nlernen",
+     ""},
+    // Ctrl-D at a question, on an empty answer or after a part of it: the line ends, nothing is used.
+    {"StrgD_an_einer_Frage", {"a\n", "\x04"}, "beenden:\na\n\nx[1] = ? \n", "", true},
+    {"StrgD_nach_einer_Antwort", {"a 0.5\n", "0.25\x04", "\x04"}, "x[2] = ? 0.25\n", "y[1] =", true},
+    {"StrgD_an_der_Dateifrage", {"s\n", "\x04"}, "beenden:\ns\n" + kDateifrage + "\n", "", true},
+    {"StrgD_im_Menue", {"\x04"}, "beenden:\n", "", true},
+};
+
+void PrintTo(const Tippfall& fall, std::ostream* aus) { *aus << fall.was; }
+
+class Tippen : public testing::TestWithParam<Tippfall> {};
+
+// Each case also keeps a protocol, which must hold what the screen shows.
+TEST_P(Tippen, WasGetipptIstWasErscheint) {
+  const Tippfall& fall = GetParam();
+  Testordner ordner;
+  AmTerminal terminal(ordner.pfad(), {"-p", "sitzung.txt"});
+  ASSERT_TRUE(terminal.laeuft());
+  // kDialog, each answer when it is asked, so that the screen shows it after its question.
+  int fragen = 0;
+  for (const char* antwort : {"2\n", "3\n", "1\n", "0.5\n", "10\n", "0.01\n"}) {
+    terminal.tippen("", "? ", ++fragen);
+    terminal.tippen(antwort, "? ", fragen);
+  }
+  terminal.tippen("", 1);
+  const std::size_t dialog = terminal.text.find(kMenue);
+  for (const std::string& stueck : fall.getippt) terminal.eingeben(stueck);
+  EXPECT_TRUE(fall.endet ? terminal.zu_ende() : terminal.beenden());
+  const std::string bildschirm = AmTerminal::ohne_wagenruecklauf(terminal.text.substr(dialog));
+  EXPECT_NE(bildschirm.find(fall.zeigt), std::string::npos) << bildschirm;
+  if (!fall.nicht.empty()) {
+    EXPECT_EQ(bildschirm.find(fall.nicht), std::string::npos) << bildschirm;
+  }
+  // The shell's prompt comes on a line of its own.
+  if (fall.endet) {
+    EXPECT_TRUE(bildschirm.ends_with("\n")) << bildschirm;
+  }
+  EXPECT_EQ(lies_datei(ordner / "sitzung.txt"), terminal.bildschirm());
+  EXPECT_FALSE(std::filesystem::exists(ordner / "ichern"));
+  EXPECT_FALSE(std::filesystem::exists(ordner / "nde"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminal, Tippen, testing::ValuesIn(kTippfaelle),
+                         [](const testing::TestParamInfo<Tippfall>& info) {
+                           return std::string(info.param.was);
+                         });
 
 // The CPU time the process has used so far, in clock ticks (user and system), and its thread count,
 // from /proc/PID/stat.

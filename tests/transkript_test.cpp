@@ -63,29 +63,47 @@ std::string unterschied(const std::string& soll, const std::string& ist) {
 
 // Whether `protokoll` is `ausgabe` with the first lines of `eingabe`, each whole and in their order,
 // put in between, and perhaps one line end more at its end, where a session ended in the middle of a
-// line. A search over the places the lines may stand, each place tried once.
+// line. After a line, words of it typed ahead may stand each with a line end of its own, in their
+// order, as the answers shown after their questions. A search over the places the lines and words
+// may stand, each place tried once.
 bool ist_protokoll(const std::string& protokoll, const std::string& ausgabe, const std::string& eingabe) {
   std::vector<std::string> zeilen;
+  std::vector<std::vector<std::string>> woerter;  // of each line, each with the line end shown after it
   for (std::size_t k = 0; k < eingabe.size();) {
     std::size_t ende = std::min(eingabe.find('\n', k), eingabe.size() - 1) + 1;
     zeilen.push_back(eingabe.substr(k, ende - k));
+    std::istringstream zeile(zeilen.back());
+    woerter.emplace_back();
+    for (std::string wort; zeile >> wort;) woerter.back().push_back(wort + "\n");
     k = ende;
   }
   std::vector<std::size_t> davor(zeilen.size() + 1, 0);  // length of the lines before line L
   for (std::size_t l = 0; l < zeilen.size(); ++l) davor[l + 1] = davor[l] + zeilen[l].size();
   auto passt = [&](std::string_view p) {
-    // A state is a place in the protocol and the number of lines written before it.
-    std::vector<std::pair<std::size_t, std::size_t>> offen{{0, 0}};
-    std::set<std::pair<std::size_t, std::size_t>> gesehen;
+    // A state is a place in the protocol, the number of lines written before it, the number of words
+    // of the last of them that can no longer be shown, and the length of all words shown so far.
+    struct Stand {
+      std::size_t k, l, w, gezeigt;
+      auto operator<=>(const Stand&) const = default;
+    };
+    std::vector<Stand> offen{{0, 0, 0, 0}};
+    std::set<Stand> gesehen;
     while (!offen.empty()) {
-      auto [k, l] = offen.back();
+      const Stand s = offen.back();
       offen.pop_back();
-      if (!gesehen.insert({k, l}).second || davor[l] > k) continue;
-      const std::size_t a = k - davor[l];  // place in the output
-      if (k == p.size() && a == ausgabe.size()) return true;
-      if (k < p.size() && a < ausgabe.size() && p[k] == ausgabe[a]) offen.push_back({k + 1, l});
-      if (l < zeilen.size() && p.substr(k, zeilen[l].size()) == zeilen[l])
-        offen.push_back({k + zeilen[l].size(), l + 1});
+      if (!gesehen.insert(s).second || davor[s.l] + s.gezeigt > s.k) continue;
+      const std::size_t a = s.k - davor[s.l] - s.gezeigt;  // place in the output
+      if (s.k == p.size() && a == ausgabe.size()) return true;
+      if (s.k < p.size() && a < ausgabe.size() && p[s.k] == ausgabe[a])
+        offen.push_back({s.k + 1, s.l, s.w, s.gezeigt});
+      if (s.l < zeilen.size() && p.substr(s.k, zeilen[s.l].size()) == zeilen[s.l])
+        offen.push_back({s.k + zeilen[s.l].size(), s.l + 1, 0, s.gezeigt});
+      if (s.l == 0) continue;
+      const std::vector<std::string>& zuletzt = woerter[s.l - 1];
+      for (std::size_t j = s.w; j < zuletzt.size(); ++j) {
+        if (p.substr(s.k, zuletzt[j].size()) == zuletzt[j])
+          offen.push_back({s.k + zuletzt[j].size(), s.l, j + 1, s.gezeigt + zuletzt[j].size()});
+      }
     }
     return false;
   };

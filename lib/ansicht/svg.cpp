@@ -324,8 +324,7 @@ std::string svg_bild(const Bildinhalt& bild) {
 }
 
 void bild_speichern(const Bildinhalt& bild) {
-  std::fputs("\nWie lautet die Datei fuer das Bild ? ", stdout);
   std::string name;
-  if (!dateiname_lesen(name)) return;
+  if (!dateiname_lesen("\nWie lautet die Datei fuer das Bild ? ", name)) return;
   speicherfehler_melden(datei_schreiben(name, svg_bild(bild)), name);
 }

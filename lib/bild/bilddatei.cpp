@@ -129,9 +129,8 @@ bool bild_lesen_aus(Eingabe& datei, const char* name, std::int16_t* pixel, std::
 }
 
 bool bild_lesen(const char* prompt, std::int16_t* pixel, std::int16_t rows, std::int16_t cols) {
-  std::fputs(prompt, stdout);
   std::string name;
-  if (!dateiname_lesen(name)) return false;
+  if (!dateiname_lesen(prompt, name)) return false;
   int fd = datei_oeffnen(name);
   if (fd < 0) {
     umbrochen_drucken(stdout, "\nFehler! Die Bilddatei %s kann nicht geoeffnet werden.\n", name.c_str());

@@ -25,12 +25,17 @@ const char* meldung(float) {
 // Prints the prompt with `fragen` and reads the answer until it is a number of the kind of `wert`. A
 // refused word gets its message, the rest of its line is dropped and the prompt comes again; `wert`
 // keeps its value meanwhile. At end of input the program ends: nobody is left to answer, and nothing
-// half-typed may be learned, recalled or saved.
+// half-typed may be learned, recalled or saved (at a terminal a word that Ctrl-D ends is so).
 template <class T, class Fragen>
 void erfragen(Fragen fragen, T& wert) {
   for (;;) {
     fragen();
-    switch (lies(wert)) {
+    const Antwortlage lage = konsole().antwort_suchen();
+    if (lage == Antwortlage::leer) continue;
+    Antwort antwort = lies(wert);
+    if (konsole().wort_abgeschnitten()) antwort = Antwort::ende;
+    if (antwort != Antwort::ende && lage == Antwortlage::wartet) antwort_zeigen();
+    switch (antwort) {
       case Antwort::gut:
         return;
       case Antwort::ende:
@@ -73,10 +78,16 @@ void nach_ablehnung() {
 
 void antworten_verwerfen() { konsole().zeilenrest_verwerfen(); }
 
-bool dateiname_lesen(std::string& name) {
+bool dateiname_lesen(const char* frage, std::string& name) {
   std::string wort;
+  Antwortlage lage;
+  do {
+    std::fputs(frage, stdout);
+    lage = konsole().antwort_suchen();
+  } while (lage == Antwortlage::leer);
   // At end of input nobody is left to answer: nothing is saved or loaded.
-  if (!konsole().lies_s(wort)) programm_beenden();
+  if (!konsole().lies_s(wort) || konsole().wort_abgeschnitten()) programm_beenden();
+  if (lage == Antwortlage::wartet) antwort_zeigen();
   // A word the reader cut short is longer than any path, so it is refused here and never used.
   static_assert(PATH_MAX <= Eingabe::kLaengstesWort);
   const Namenspruefung pruefung = namenslaenge_pruefen(wort);

@@ -3,9 +3,11 @@
 //
 // Every number is asked until the answer is one: a word that is no number of the kind asked for gets
 // "Fehler! Bitte eine ganze Zahl eingeben." or "Fehler! Bitte eine Zahl eingeben (z. B. 0.5).", with
-// "mit Punkt statt Komma" before the example when the word holds a comma; the rest of its line is dropped and
-// the same prompt comes again, with the variable unchanged. At end of input the program ends with status 0 at
-// once, since nobody is left to answer.
+// "mit Punkt statt Komma" before the example when the word holds a comma; the rest of its line is
+// dropped and the same prompt comes again, with the variable unchanged. At end of input the program ends
+// with status 0 at once, since nobody is left to answer. At a terminal an empty line asks the question
+// again. An answer typed ahead, in the line of an earlier question or command, is shown after its
+// question (antwort_zeigen).
 #pragma once
 
 #include <cstdint>
@@ -28,10 +30,10 @@ void nach_ablehnung();
 // line end stays and reaches the menu as after any command; at end of input there is nothing to drop.
 void antworten_verwerfen();
 
-// Reads a file name at the console ("%s"). A name longer than 19 characters is refused with a message,
-// never shortened, since a shortened name would be another file. False when there is no usable name;
-// at end of input the program ends with status 0.
-bool dateiname_lesen(std::string& name);
+// Prints the question and reads a file name at the console ("%s"). A name longer than 19 characters is
+// refused with a message, never shortened, since a shortened name would be another file. False when there is
+// no usable name; at end of input the program ends with status 0.
+bool dateiname_lesen(const char* frage, std::string& name);
 
 // Prints "\n", then asks "NAME[i] = ? " for i = 1..anzahl and reads v[i]; a refused answer asks the
 // same element again.

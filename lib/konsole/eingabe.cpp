@@ -15,6 +15,9 @@ bool ist_leerraum(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v
 
 constexpr char kStrgZ = 26;
 
+// An ASCII letter in lower case; any other character as it is.
+int klein(int c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; }
+
 #ifdef __EMSCRIPTEN__
 // In the browser standard input is the page's terminal (lib/konsole/web_eingabe.js): one line per
 // read, as a terminal hands them over, or 0 at the end of input. The program waits for it without
@@ -77,6 +80,8 @@ void Eingabe::nachladen() {
     break;
   }
   if (gelesen <= 0) zu_ende_ = true;
+  // The terminal has echoed the line; Ctrl-D hands it over without its end.
+  if (gelesen > 0) zeile_offen_ = block[gelesen - 1] != '\n';
   if (pos_ > 0) {
     puffer_.erase(0, pos_);
     mitgeschrieben_ = mitgeschrieben_ > pos_ ? mitgeschrieben_ - pos_ : 0;
@@ -147,12 +152,14 @@ bool Eingabe::wort_nehmen(bool& ganz) {
   leerraum_ueberspringen();
   wort_.clear();
   ganz = true;
+  wort_ganz_ = true;
   if (vorschau(0) < 0) return false;
   for (int c = vorschau(0); c >= 0 && !ist_leerraum(c); c = vorschau(0)) {
     if (wort_.size() < kLaengstesWort) {
       wort_.push_back(static_cast<char>(c));
     } else {
       ganz = false;
+      wort_ganz_ = false;
       // A text file's reader stops at this refusal; a typed word is consumed whole.
       if (textdatei_) break;
     }
@@ -190,6 +197,26 @@ Antwort Eingabe::lies_reell(float& ziel) {
   return Antwort::gut;
 }
 
+Antwortlage Eingabe::antwort_suchen() {
+  // Shown is, at a terminal, what it has handed over, from a script what the protocol has been given.
+  bool gezeigt = true;
+  // At a terminal, whether the line under the read position has held nothing but white space so far:
+  // the line end left by the last answer does not count, the next line's does.
+  bool zeilenanfang = pos_ >= puffer_.size() && (puffer_.empty() || puffer_.back() == '\n');
+  for (;;) {
+    const std::size_t grenze = terminal_ ? puffer_.size() : mitschrift_ != nullptr ? mitgeschrieben_ : 0;
+    if (pos_ >= grenze) gezeigt = false;
+    const int c = vorschau(0);
+    if (c < 0) return Antwortlage::neu;
+    if (!ist_leerraum(c)) return gezeigt ? Antwortlage::wartet : Antwortlage::neu;
+    ++pos_;
+    if (c == '\n') {
+      if (terminal_ && zeilenanfang) return Antwortlage::leer;
+      zeilenanfang = true;
+    }
+  }
+}
+
 bool Eingabe::lies_s(std::string& ziel) {
   bool ganz;
   if (!wort_nehmen(ganz)) return false;
@@ -201,12 +228,13 @@ void Eingabe::wortrest_verwerfen() {
   for (int c = vorschau(0); c >= 0 && !ist_leerraum(c); c = vorschau(0)) ++pos_;
 }
 
-void Eingabe::wortanfang_verwerfen(const char* rest) {
+bool Eingabe::wortanfang_verwerfen(const char* rest) {
   std::size_t k = 0;
   for (int c = vorschau(0); c >= 0 && !ist_leerraum(c); c = vorschau(++k)) {
-    if (rest[k] == '\0' || c != static_cast<unsigned char>(rest[k])) return;
+    if (rest[k] == '\0' || klein(c) != static_cast<unsigned char>(rest[k])) return false;
   }
   pos_ += k;
+  return true;
 }
 
 bool Eingabe::lies_c(char& ziel) {

@@ -12,6 +12,13 @@
 #include <cstdint>
 #include <string>
 
+// Where the answer to a question stands, looked for once the question is printed.
+enum class Antwortlage {
+  neu,     // in input not yet shown: typed after the question, or the next line of a script
+  wartet,  // in the line already shown (echoed by the terminal, or given to the protocol): typed ahead
+  leer,    // at a terminal a line with nothing on it came first, now consumed: ask again
+};
+
 // What a read found.
 enum class Antwort {
   gut,     // a word of the kind asked for, now stored
@@ -37,6 +44,13 @@ class Eingabe {
   Antwort lies_ganz(std::int16_t& ziel);
   // A real: a word that strtof reads whole (correctly rounded; inf, nan and hexadecimal forms included).
   Antwort lies_reell(float& ziel);
+  // Skips the white space before an answer and tells where the answer stands. From a file or pipe
+  // without a protocol always `neu`.
+  Antwortlage antwort_suchen();
+  // The word last read, as typed (of a word longer than kLaengstesWort its start), and whether it is
+  // all of it.
+  const std::string& wort() const { return wort_; }
+  bool wort_ganz() const { return wort_ganz_; }
   // One word, whatever it holds; of a word longer than kLaengstesWort its start. False at end of input.
   bool lies_s(std::string& ziel);
   // The word the last lies_ganz, lies_reell or lies_s took (of a long word its start).
@@ -47,8 +61,9 @@ class Eingabe {
   // Drops the characters from the read position up to the next white space.
   void wortrest_verwerfen();
   // When the characters from the read position up to the next white space are all the start of
-  // `rest`, drops them; otherwise drops nothing. Reads no further than the length of `rest`.
-  void wortanfang_verwerfen(const char* rest);
+  // `rest`, upper or lower case alike, drops them and gives true; otherwise drops nothing and gives
+  // false. Reads no further than the length of `rest`.
+  bool wortanfang_verwerfen(const char* rest);
 
   // Drops everything up to and including the next line end.
   void zeile_verwerfen();
@@ -59,6 +74,17 @@ class Eingabe {
   void anstehendes_verwerfen();
 
   bool ist_zu_ende();
+  // Whether the input comes from a terminal.
+  bool am_terminal() const { return terminal_; }
+  // The session tells the reader the last character it printed, so that the reader knows, together
+  // with the lines the terminal echoed, whether the terminal's cursor stands after text on its line.
+  void ausgegeben(char letztes) { zeile_offen_ = letztes != '\n'; }
+  // At a terminal: whether its cursor stands after text on its line, after a question or a line
+  // handed over without its end.
+  bool terminalzeile_offen() const { return terminal_ && zeile_offen_; }
+  // At a terminal: whether the word last read was ended by the end of input (Ctrl-D after it) rather
+  // than by white space, so that it may be typed only in part.
+  bool wort_abgeschnitten() const { return terminal_ && zu_ende_ && pos_ >= puffer_.size(); }
   // Skips white space; true when the input ends there. Stops at the first other character and leaves
   // it, so that whatever follows a file's last value is judged at once, however long it is.
   bool nur_noch_leerraum();
@@ -94,10 +120,12 @@ class Eingabe {
   bool textdatei_;
   bool terminal_;
   bool zu_ende_ = false;
+  bool zeile_offen_ = false;     // what was printed or echoed last ends without a line end
   bool wagenruecklauf_ = false;  // a text file's carriage return at a block's end, its meaning still open
   std::string puffer_;
   std::size_t pos_ = 0;
   std::string wort_;
+  bool wort_ganz_ = true;
   void (*mitschrift_)(const char* text, std::size_t laenge) = nullptr;
   std::size_t mitgeschrieben_ = 0;  // the buffer up to here is handed on
 };

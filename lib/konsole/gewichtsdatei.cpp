@@ -92,18 +92,16 @@ void werte_verteilen(std::span<const Zellen<T>> zellen, std::span<const T> werte
 
 template <class T>
 void gewichte_speichern(const Gewichtsdatei<T>& datei) {
-  std::fputs(datei.prompt, stdout);
   std::string name;
-  if (!dateiname_lesen(name)) return;
+  if (!dateiname_lesen(datei.prompt, name)) return;
   std::vector<T> werte = werte_sammeln(datei.zellen);
   speicherfehler_melden(datei_schreiben(name, gewichte_text<T>(datei.dimensionen, werte)), name);
 }
 
 template <class T>
 bool gewichte_einlesen(const Gewichtsdatei<T>& datei) {
-  std::fputs(datei.prompt, stdout);
   std::string name;
-  if (!dateiname_lesen(name)) return false;
+  if (!dateiname_lesen(datei.prompt, name)) return false;
   int fd = datei_oeffnen(name);
   if (fd < 0) {
     std::printf("\nFehler! Die Datei %s kann nicht geoeffnet werden.\n", name.c_str());

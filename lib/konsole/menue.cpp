@@ -56,6 +56,8 @@ int menue(void (*veraendern)(), const char* menuetext, std::span<const Befehl> b
     char befehl = '\0';
     // Nobody is left to type a command: end as `b` would.
     if (!konsole().lies_c(befehl)) break;
+    // No command is a capital: "L" and "Lernen" come from a shift key or caps lock and mean l.
+    if (befehl >= 'A' && befehl <= 'Z') befehl = char(befehl - 'A' + 'a');
     const Befehl* gefunden = nullptr;
     for (const Befehl& b : befehle) {
       if (b.buchstabe == befehl) gefunden = &b;
@@ -71,7 +73,12 @@ int menue(void (*veraendern)(), const char* menuetext, std::span<const Befehl> b
       }
       continue;
     }
-    konsole().wortanfang_verwerfen(gefunden->wort + 1);
+    // At a terminal "sichern" or "ende" is a mistyped word, not s with the file name "ichern": nothing
+    // runs, and the next menu drops the rest of the line. A script keeps its reading.
+    if (!konsole().wortanfang_verwerfen(gefunden->wort + 1) && konsole().am_terminal()) {
+      unbekannt(befehle);
+      continue;
+    }
     if (gefunden == &kBeenden) break;
     if (gefunden == &kHilfe) {
       hilfe_zeigen(befehle, parameter_zeigen, hinweis);

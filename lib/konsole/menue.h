@@ -16,8 +16,10 @@ inline constexpr const char* kMenueVoll =
 inline constexpr const char* kMenueKurz = "\nlernen ausfuehren veraendern beenden:\n";
 
 // Runs `veraendern` once, then prints the menu, drops what is left of the typed line when reading from
-// a terminal, reads one character and runs the operation of its letter. A letter followed at once by
-// the start of the rest of its menu word ("speichern", "spei") counts as the letter alone. Besides the
+// a terminal, reads one character and runs the operation of its letter, upper case as lower case. A
+// letter followed at once by the start of the rest of its menu word ("speichern", "spei", "SPEI")
+// counts as the letter alone; at a terminal a letter followed at once by anything else ("sichern") is
+// an unknown command, and the rest of its line is dropped. Besides the
 // program's letters the shell knows `h`, a help with every command and, from `parameter_zeigen`, the
 // parameters in effect, and `b`, which ends the loop, as the end of input does. Any other character
 // but a blank, a tab or a line end gets a message with the possible letters, and the rest of its word

@@ -71,6 +71,7 @@ ssize_t kanal_schreiben(void* kanal, const char* text, std::size_t laenge) {
     }
     geschrieben += std::size_t(n);
   }
+  if (fd == STDOUT_FILENO && laenge > 0) konsole().ausgegeben(text[laenge - 1]);
   protokoll_schreiben(text, laenge);
   return ssize_t(laenge);
 }
@@ -236,6 +237,9 @@ void protokoll_beginnen(const std::string& datei) {
 }
 
 int sitzung_abschliessen() {
+  // Ctrl-D at a question: the shell's prompt comes on a line of its own.
+  ausgabe_leeren();
+  if (konsole().terminalzeile_offen()) std::fputs("\n", stdout);
   ausgabe_leeren();
   if (protokoll >= 0) {
     // The session may end in the middle of a line, at a question; the file still ends with a line end.
@@ -248,6 +252,20 @@ int sitzung_abschliessen() {
     protokoll = -1;
   }
   return verloren || speichern_unsicher() ? 1 : 0;
+}
+
+void antwort_zeigen() {
+  const std::string& wort = konsole().wort();
+  if (!konsole().wort_ganz()) return;
+  if (konsole().am_terminal()) {
+    std::fwrite(wort.data(), 1, wort.size(), stdout);
+    std::fputs("\n", stdout);
+    return;
+  }
+  if (protokoll < 0) return;
+  ausgabe_leeren();
+  protokoll_schreiben(wort.data(), wort.size());
+  protokoll_schreiben("\n", 1);
 }
 
 void programm_beenden() { std::exit(sitzung_abschliessen()); }

@@ -38,5 +38,12 @@ void protokoll_beginnen(const std::string& name);
 // contents were not confirmed on the disk or that it damaged (speichern_unsicher).
 int sitzung_abschliessen();
 
+// For an answer just read (Eingabe::wort) that was typed ahead, in the line of an earlier question or
+// command: shows it after its own question, with a line end, as if it had been typed there. At a
+// terminal on the screen (and so in the protocol), from a file or pipe only in the protocol, since the
+// output stays as it is. A word longer than the reader keeps (Eingabe::kLaengstesWort) is not shown:
+// only its start would be.
+void antwort_zeigen();
+
 // Ends the program after sitzung_abschliessen, with its status.
 [[noreturn]] void programm_beenden();
