@@ -11,7 +11,8 @@
 template <class N>
 float assoziationsfehler(const N& netz, int mu, float* o, float& E);
 
-// Every association 1..t in a table (konsole/assoziationstabelle.h), with the summed squared error at the end.
+// Every association 1..t in a table (konsole/assoziationstabelle.h), with the summed squared error at the
+// end.
 template <class N>
 void assoziationen_zeigen(const N& netz);
 
