@@ -63,16 +63,21 @@ int letzter_grund = 0;
 bool unsicher = false;
 
 // Writes all of `text` to `fd` from offset 0.
-bool alles_schreiben(int fd, const std::string& text) {
+bool alles_schreiben(int fd, const std::string& text, std::size_t* geschrieben_aus = nullptr) {
   std::size_t geschrieben = 0;
+  bool ganz = true;
   while (geschrieben < text.size()) {
     ssize_t n = pwrite(fd, text.data() + geschrieben, text.size() - geschrieben, off_t(geschrieben));
     if (n < 0 && errno == EINTR) continue;
     if (n == 0) errno = EIO;
-    if (n <= 0) return false;
+    if (n <= 0) {
+      ganz = false;
+      break;
+    }
     geschrieben += std::size_t(n);
   }
-  return true;
+  if (geschrieben_aus != nullptr) *geschrieben_aus = geschrieben;
+  return ganz;
 }
 
 // Reads the `laenge` bytes of `fd` into `text`; false when they cannot all be read.
@@ -133,12 +138,6 @@ Ziel ziel_aufloesen(std::string& pfad, struct stat& st) {
     pfad = verweisziel[0] == '/' ? verweisziel : ordner_von(pfad) + verweisziel;
   }
   return Ziel::unerreichbar;
-}
-
-mode_t neue_dateirechte() {
-  mode_t maske = umask(0);
-  umask(maske);
-  return 0666 & ~maske;
 }
 
 // Failures after which writing the file in place may still succeed: no room or no right for a new file
@@ -207,8 +206,8 @@ bool zurueckschreiben(int fd, const std::string& alt) {
 
 // Overwrites the open regular file `fd` (its fstat `st`) where it is: the inode with its links, owner,
 // group, rights and attributes stays. When the overwrite fails after it has touched the file, the old
-// contents and length are written back first; only a file that could not be read (`lesbar` false) or
-// written back is reported damaged.
+// contents and length are written back first; a file is reported damaged only when its overwrite had
+// begun and it could not be read before (`lesbar` false) or written back.
 Speicherfehler an_ort_schreiben(int fd, const struct stat& st, bool lesbar, const std::string& text) {
   const off_t laenge = off_t(text.size());
   std::string alt;
@@ -217,10 +216,13 @@ Speicherfehler an_ort_schreiben(int fd, const struct stat& st, bool lesbar, cons
     letzter_grund = errno;
     return Speicherfehler::fehlgeschlagen;
   }
-  if (!alles_schreiben(fd, text) || ftruncate(fd, laenge) != 0) {
+  std::size_t geschrieben = 0;
+  if (!alles_schreiben(fd, text, &geschrieben) || ftruncate(fd, laenge) != 0) {
     letzter_grund = errno;
-    return gesichert && zurueckschreiben(fd, alt) ? Speicherfehler::fehlgeschlagen
-                                                  : Speicherfehler::beschaedigt;
+    if (gesichert && zurueckschreiben(fd, alt)) return Speicherfehler::fehlgeschlagen;
+    // Not a byte of the old contents was overwritten: only the reserved space past its end goes.
+    if (geschrieben == 0 && ftruncate(fd, st.st_size) == 0) return Speicherfehler::fehlgeschlagen;
+    return Speicherfehler::beschaedigt;
   }
   if (fsync(fd) != 0) {
     letzter_grund = errno;
@@ -359,18 +361,20 @@ enum class Neu {
 };
 
 // Creates a file without a name in the folder (O_TMPFILE) or, with `anonym` false or where the file
-// system has none, under a new temporary name (`zwischen`). -1 with errno on failure.
-int neue_datei_anlegen(const Ordner& ordner, const std::string& ziel, bool& anonym, std::string& zwischen) {
+// system has none, under a new temporary name (`zwischen`), with the rights `modus` as open(2) takes
+// them: the umask or the folder's default ACL applies, as to any new file. -1 with errno on failure.
+int neue_datei_anlegen(const Ordner& ordner, const std::string& ziel, bool& anonym, std::string& zwischen,
+                       mode_t modus) {
 #if defined(O_TMPFILE) && !defined(__EMSCRIPTEN__)
   if (anonym) {
-    int fd = openat(ordner.fd(), ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    int fd = openat(ordner.fd(), ".", O_TMPFILE | O_RDWR | O_CLOEXEC, modus);
     if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL && errno != ENOENT)) return fd;
   }
 #endif
   anonym = false;
   for (int versuch = 0; versuch < 100; ++versuch) {
     zwischen = zwischenname(ziel);
-    int fd = openat(ordner.fd(), zwischen.c_str(), O_CREAT | O_EXCL | O_RDWR | O_NOFOLLOW | O_CLOEXEC, 0600);
+    int fd = openat(ordner.fd(), zwischen.c_str(), O_CREAT | O_EXCL | O_RDWR | O_NOFOLLOW | O_CLOEXEC, modus);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   return -1;
@@ -424,7 +428,10 @@ Neu daneben_schreiben(const std::string& ziel, const std::string& text, int vorb
   }
   Ordner ordner(ziel);
   std::string zwischen;
-  int fd = ordner.fd() < 0 ? -1 : neue_datei_anlegen(ordner, ziel, anonym, zwischen);
+  // A replacement starts private and gets the old file's rights below; a new name gets what a plain
+  // creation would give it.
+  const mode_t modus = vorbild >= 0 ? 0600 : 0666;
+  int fd = ordner.fd() < 0 ? -1 : neue_datei_anlegen(ordner, ziel, anonym, zwischen, modus);
   if (fd < 0) {
     letzter_grund = errno;
     return Neu::anderer_weg;
@@ -449,8 +456,7 @@ Neu daneben_schreiben(const std::string& ziel, const std::string& text, int vorb
     letzter_grund = errno;
     befund = Neu::anderer_weg;
   }
-  if (befund == Neu::geschrieben &&
-      fchmod(fd, vorbild >= 0 ? (st->st_mode & 07777) : neue_dateirechte()) != 0) {
+  if (befund == Neu::geschrieben && vorbild >= 0 && fchmod(fd, st->st_mode & 07777) != 0) {
     fehler(true);
     befund = Neu::anderer_weg;
   }

@@ -548,6 +548,40 @@ TEST_F(Speichern_, AttributeUndAclBleiben) {
   }
 }
 
+// A file saved under a new name gets the rights a plain creation gives it in its folder: those the umask
+// leaves, or under a folder's default ACL (which takes the umask's place) those of the ACL.
+TEST_F(Speichern_, NeueDateiBekommtDieRechteEinerNeuenDatei) {
+  // The default ACL u::rw g::rw o::r in the kernel's form, version 2.
+  struct Eintrag {
+    std::uint16_t art, rechte;
+    std::uint32_t id;
+  };
+  const Eintrag eintraege_der_vorgabe[] = {
+      {0x01, 6, 0xffffffffu}, {0x04, 6, 0xffffffffu}, {0x20, 4, 0xffffffffu}};
+  std::string vorgabe(4, '\0');
+  vorgabe[0] = 2;
+  for (const Eintrag& e : eintraege_der_vorgabe) vorgabe.append(reinterpret_cast<const char*>(&e), sizeof e);
+  const mode_t maske = umask(022);
+  for (const bool unter_vorgabe : {false, true}) {
+    const fs::path f = ordner / (unter_vorgabe ? "unter_vorgabe" : "mit_umask");
+    fs::create_directory(f);
+    if (unter_vorgabe &&
+        setxattr(f.c_str(), "system.posix_acl_default", vorgabe.data(), vorgabe.size(), 0) != 0) {
+      umask(maske);
+      GTEST_SKIP() << "the file system here takes no default ACLs: " << std::strerror(errno);
+    }
+    const int fd = open((f / "vergleich").c_str(), O_CREAT | O_WRONLY, 0666);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    EXPECT_EQ(speichern(f / "gew.txt", kNeueWerte), "keiner");
+    struct stat neu = {}, vergleich = {};
+    ASSERT_EQ(stat((f / "gew.txt").c_str(), &neu), 0);
+    ASSERT_EQ(stat((f / "vergleich").c_str(), &vergleich), 0);
+    EXPECT_EQ(neu.st_mode, vergleich.st_mode) << f;
+  }
+  umask(maske);
+}
+
 TEST_F(Speichern_, KeineGewoehnlicheDateiWirdOhneWartenAbgelehnt) {
   fs::path f = ordner / "besondere";
   fs::create_directory(f);
