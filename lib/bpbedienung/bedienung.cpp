@@ -27,15 +27,18 @@ void lernzyklen(N& netz, Fehlerverlauf& verlauf) {
     }
     bool unterschritten = E < netz.epsilon;
     bool ausgeschoepft = netz.s == netz.s_max;
-    if (unterschritten) {
+    // Where the run ended, after the cycles it ran.
+    auto stand = [&](const char* lautet) {
       std::printf("\n\nEs wurden genau %8d Lernzyklen durchlaufen! ", netz.s);
-      std::printf("\nDer summierte quadrierte Fehler lautet: %f ", druckwert(E));
+      std::printf("\nDer summierte quadrierte Fehler lautet%s: %f ", lautet, druckwert(E));
+    };
+    if (unterschritten) {
+      stand("");
       std::printf("\n\nFehler kleiner als %f !!!\n", netz.epsilon);
       std::printf("\n\nAbbruch des Lernalgorithmus !!!\n");
     }
     if (ausgeschoepft) {
-      std::printf("\n\nEs wurden genau %8d Lernzyklen durchlaufen! ", netz.s);
-      std::printf("\nDer summierte quadrierte Fehler lautet immer noch: %f ", druckwert(E));
+      stand(" immer noch");
       std::printf("\n\nAbbruch des Lernalgorithmus !!!\n");
     }
     if (unterschritten || ausgeschoepft) return;
@@ -47,8 +50,7 @@ void lernzyklen(N& netz, Fehlerverlauf& verlauf) {
     // Ctrl-C: the network holds the weights after cycle s, also with a second core (its corrections
     // of cycle s + 1 are dropped with the Lernlauf).
     if (unterbrechung_angefordert()) {
-      std::printf("\n\nEs wurden genau %8d Lernzyklen durchlaufen! ", netz.s);
-      std::printf("\nDer summierte quadrierte Fehler lautet: %f ", druckwert(E));
+      stand("");
       unterbrechung_melden(netz.s, "Lernzyklus", "Lernzyklen");
       return;
     }

@@ -19,7 +19,7 @@ Antwort lies(std::int16_t& wert) { return konsole().lies_ganz(wert); }
 Antwort lies(float& wert) { return konsole().lies_reell(wert); }
 const char* meldung(std::int16_t) { return kKeineGanzeZahl; }
 const char* meldung(float) {
-  return konsole().letztes_wort().find(',') != std::string::npos ? kKommaStattPunkt : kKeineZahl;
+  return konsole().wort().find(',') != std::string::npos ? kKommaStattPunkt : kKeineZahl;
 }
 
 // Prints the prompt with `fragen` and reads the answer until it is a number of the kind of `wert`. A

@@ -15,9 +15,6 @@ bool ist_leerraum(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v
 
 constexpr char kStrgZ = 26;
 
-// An ASCII letter in lower case; any other character as it is.
-int klein(int c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; }
-
 #ifdef __EMSCRIPTEN__
 // In the browser standard input is the page's terminal (lib/konsole/web_eingabe.js): one line per
 // read, as a terminal hands them over, or 0 at the end of input. The program waits for it without
@@ -148,17 +145,15 @@ void Eingabe::leerraum_ueberspringen() {
   while (ist_leerraum(vorschau(0))) ++pos_;
 }
 
-bool Eingabe::wort_nehmen(bool& ganz) {
+bool Eingabe::wort_nehmen() {
   leerraum_ueberspringen();
   wort_.clear();
-  ganz = true;
   wort_ganz_ = true;
   if (vorschau(0) < 0) return false;
   for (int c = vorschau(0); c >= 0 && !ist_leerraum(c); c = vorschau(0)) {
     if (wort_.size() < kLaengstesWort) {
       wort_.push_back(static_cast<char>(c));
     } else {
-      ganz = false;
       wort_ganz_ = false;
       // A text file's reader stops at this refusal; a typed word is consumed whole.
       if (textdatei_) break;
@@ -169,9 +164,8 @@ bool Eingabe::wort_nehmen(bool& ganz) {
 }
 
 Antwort Eingabe::lies_ganz(std::int16_t& ziel) {
-  bool ganz;
-  if (!wort_nehmen(ganz)) return Antwort::ende;
-  if (!ganz) return Antwort::falsch;
+  if (!wort_nehmen()) return Antwort::ende;
+  if (!wort_ganz_) return Antwort::falsch;
   std::size_t k = wort_[0] == '+' || wort_[0] == '-' ? 1 : 0;
   if (k == wort_.size()) return Antwort::falsch;
   long wert = 0;
@@ -187,9 +181,8 @@ Antwort Eingabe::lies_ganz(std::int16_t& ziel) {
 }
 
 Antwort Eingabe::lies_reell(float& ziel) {
-  bool ganz;
-  if (!wort_nehmen(ganz)) return Antwort::ende;
-  if (!ganz) return Antwort::falsch;
+  if (!wort_nehmen()) return Antwort::ende;
+  if (!wort_ganz_) return Antwort::falsch;
   char* ende = nullptr;
   const float wert = std::strtof(wort_.c_str(), &ende);
   if (ende != wort_.c_str() + wort_.size()) return Antwort::falsch;
@@ -218,8 +211,7 @@ Antwortlage Eingabe::antwort_suchen() {
 }
 
 bool Eingabe::lies_s(std::string& ziel) {
-  bool ganz;
-  if (!wort_nehmen(ganz)) return false;
+  if (!wort_nehmen()) return false;
   ziel = wort_;
   return true;
 }

@@ -12,6 +12,10 @@
 #include <cstdint>
 #include <string>
 
+// An ASCII letter in lower case, any other character as it is: capitals count as their letter in the
+// menu, whose words are ASCII.
+inline int klein(int c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; }
+
 // Where the answer to a question stands, looked for once the question is printed.
 enum class Antwortlage {
   neu,     // in input not yet shown: typed after the question, or the next line of a script
@@ -53,8 +57,6 @@ class Eingabe {
   bool wort_ganz() const { return wort_ganz_; }
   // One word, whatever it holds; of a word longer than kLaengstesWort its start. False at end of input.
   bool lies_s(std::string& ziel);
-  // The word the last lies_ganz, lies_reell or lies_s took (of a long word its start).
-  const std::string& letztes_wort() const { return wort_; }
   // The next character, whatever it is; false at end of input.
   bool lies_c(char& ziel);
 
@@ -113,8 +115,9 @@ class Eingabe {
   // Hands the next line, or the next piece of it, from mitgeschrieben_ to mitschrift_.
   void zeile_mitschreiben();
   // Skips white space, then consumes the word up to the next white space into wort_, at most
-  // kLaengstesWort characters of it. False at end of input; `ganz` tells whether all of it was stored.
-  bool wort_nehmen(bool& ganz);
+  // kLaengstesWort characters of it. False at end of input; wort_ganz_ tells whether all of it was
+  // stored.
+  bool wort_nehmen();
 
   int fd_;
   bool textdatei_;

@@ -57,7 +57,7 @@ int menue(void (*veraendern)(), const char* menuetext, std::span<const Befehl> b
     // Nobody is left to type a command: end as `b` would.
     if (!konsole().lies_c(befehl)) break;
     // No command is a capital: "L" and "Lernen" come from a shift key or caps lock and mean l.
-    if (befehl >= 'A' && befehl <= 'Z') befehl = char(befehl - 'A' + 'a');
+    befehl = char(klein(static_cast<unsigned char>(befehl)));
     const Befehl* gefunden = nullptr;
     for (const Befehl& b : befehle) {
       if (b.buchstabe == befehl) gefunden = &b;

@@ -65,7 +65,8 @@ ssize_t kanal_schreiben(void* kanal, const char* text, std::size_t laenge) {
   while (geschrieben < laenge) {
     const ssize_t n = write(fd, text + geschrieben, laenge - geschrieben);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
+    if (n == 0) errno = ENOSPC;  // a device that takes nothing would otherwise be asked for ever
+    if (n <= 0) {
       if (fd == STDOUT_FILENO && ausgabe_grund == 0) ausgabe_grund = errno;
       return -1;
     }
