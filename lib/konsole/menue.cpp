@@ -1,6 +1,7 @@
 #include "konsole/menue.h"
 
 #include <cstdio>
+#include <string>
 
 #include "konsole/eingabe.h"
 #include "konsole/sitzung.h"
@@ -20,17 +21,36 @@ void befehl_zeigen(const Befehl& b) {
   std::putchar('\n');
 }
 
-// The help fits a terminal of 80 x 24 with the menu under it: one line per command, two on the menu
-// words and numbers, the program's note and the parameters.
+// Rows the help may use besides the program's commands, its note and its parameters (at most two
+// rows): with the menu under it, the whole help fits a terminal of 80 x 24.
+constexpr std::size_t kHilfeRaum = 13;
+
+// The help: one line per command, two on the menu words and numbers, the program's note and the
+// parameters. A program with more commands than fit 24 rows so gets the short form: h and b share a
+// line and the note on menu words takes one.
 void hilfe_zeigen(std::span<const Befehl> befehle, void (*parameter_zeigen)(), const char* hinweis) {
+  const std::string notiz = hinweis != nullptr ? umbrochen(hinweis) : std::string();
+  std::size_t notizzeilen = 0;
+  if (hinweis != nullptr) {
+    notizzeilen = 2;  // the blank line before the note and its last line
+    for (char c : notiz) notizzeilen += c == '\n';
+  }
+  const bool knapp = befehle.size() + notizzeilen > kHilfeRaum;
   std::printf("\nHilfe: Jeder Befehl ist der Anfangsbuchstabe eines Menueworts, danach Enter.\n");
   for (const Befehl& b : befehle) befehl_zeigen(b);
-  for (const Befehl* b : {&kHilfe, &kBeenden}) befehl_zeigen(*b);
-  std::fputs(umbrochen("Ein Menuewort (lernen) gilt wie sein Buchstabe; was nach einem Leerzeichen folgt, "
-                       "beantwortet die Fragen. Zahlen mit Punkt (0.5), ganze Zahlen ohne Punkt.\n")
-                 .c_str(),
-             stdout);
-  if (hinweis != nullptr) std::printf("\n%s\n", umbrochen(hinweis).c_str());
+  if (knapp) {
+    std::printf("  %c  %-11s %s;  %c  %s: %s\n", kHilfe.buchstabe, kHilfe.wort, kHilfe.hilfe,
+                kBeenden.buchstabe, kBeenden.wort, kBeenden.hilfe);
+    std::printf("Menuewort wie Buchstabe; nach einem Leerzeichen die Antworten. Zahlen: 0.5, 12\n");
+  } else {
+    for (const Befehl* b : {&kHilfe, &kBeenden}) befehl_zeigen(*b);
+    std::fputs(umbrochen("Ein Menuewort (lernen) gilt wie sein Buchstabe; was nach einem Leerzeichen "
+                         "folgt, beantwortet die Fragen. Zahlen mit Punkt (0.5), ganze Zahlen ohne "
+                         "Punkt.\n")
+                   .c_str(),
+               stdout);
+  }
+  if (hinweis != nullptr) std::printf("\n%s\n", notiz.c_str());
   std::printf("Eingestellt sind:\n");
   parameter_zeigen();
 }
