@@ -27,6 +27,22 @@ function beschreibung(name) {
   return text;
 }
 
+// The commands of the program's menu table (constexpr Befehl befehle[] in its source) with the line the
+// help h shows for each, then h and b, which the menu shell adds.
+function befehle(name) {
+  const quelltext = fs.readFileSync(path.join(quelle, "programme", name, name + ".cpp"), "utf8");
+  const anfang = quelltext.indexOf("Befehl befehle[]");
+  if (anfang < 0) throw new Error(`${name}.cpp: keine Befehlstabelle (constexpr Befehl befehle[])`);
+  const tabelle = quelltext.slice(anfang);
+  const eintrag = /\{'(.)',\s*"([^"]*)",\s*((?:"(?:[^"\\]|\\.)*"\s*)+),/g;
+  const liste = [];
+  for (const [, buchstabe, wort, texte] of tabelle.slice(0, tabelle.indexOf("};")).matchAll(eintrag))
+    liste.push([buchstabe, wort, [...texte.matchAll(/"((?:[^"\\]|\\.)*)"/g)].map((t) => t[1]).join("")]);
+  if (liste.length === 0) throw new Error(`${name}.cpp: die Befehlstabelle ist leer oder unlesbar`);
+  liste.push(["h", "hilfe", "zeigt diese Hilfe"], ["b", "beenden", "beendet das Programm"]);
+  return liste;
+}
+
 const html = (text) => String(text).replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;")
                                    .replace(/"/g, "&quot;");
 
@@ -82,8 +98,9 @@ nicht, sagt die Seite des Programms das; die Dateien gelten dann nur bis zum Sch
 Zuverlässiger ist ein kleiner Webserver auf dem eigenen Rechner, etwa
 <code>python3 -m http.server</code> im Ordner und dann <code>http://localhost:8000/</code>.</p>
 <h3>Was wo gespeichert wird</h3>
-<p>Gewichtsdateien (Befehl <code>s</code>), SVG-Bilder (Befehl <code>p</code>), hochgeladene Bilddateien
-und die Dateien der Beispiele liegen im Speicher des Browsers (IndexedDB) auf dem Gerät, auf dem er
+<p>Gewichtsdateien (Befehl <code>s</code>), SVG-Bilder (Befehl <code>p</code>), Tabellen für die
+Tabellenkalkulation (Befehl <code>d</code>), verrauschte Bilder (Befehl <code>r</code>), hochgeladene
+Bilddateien und die Dateien der Beispiele liegen im Speicher des Browsers (IndexedDB) auf dem Gerät, auf dem er
 läuft, getrennt für jede Adresse, unter der der Ordner geöffnet wird. Alle Programme sehen dieselben
 Dateien, wie in einem gemeinsamen Ordner, so dass eine Datei von <code>bpgitter</code> auch in
 <code>bpassoz</code> eingelesen werden kann. Die Dateien bleiben beim Neuladen und nach einem Neustart
@@ -131,6 +148,13 @@ beim Schließen oder Neuladen der Seite verloren. Mit einem Webserver (siehe Sta
 <section id="beispiele">
 <h2>Beispiele</h2>
 <ul id="beispielliste"></ul>
+</section>
+<section id="befehle">
+<h2>Befehle</h2>
+<p>Ein Buchstabe oder sein Menüwort, danach Enter; <code>h</code> zeigt dies im Programm.</p>
+<dl>
+${befehle(name).map(([b, wort, text]) => `<dt><code>${html(b)}</code> ${html(wort)}</dt><dd>${html(text)}</dd>`).join("\n")}
+</dl>
 </section>
 </aside>
 </main>

@@ -387,6 +387,30 @@ describe("Bilder und Bedienung", () => {
     }
   });
 
+  // The letters the native program names after an unknown command, in its order, are those of the list.
+  test("jede Programmseite nennt die Befehle des Programms", {timeout: 180000}, async () => {
+    const kontext = await browser.createBrowserContext();
+    try {
+      const seite = await kontext.newPage();
+      for (const programm of programme) {
+        const dialog = beschreibung(programm, "dialog", "the answers of a short parameter dialog");
+        const ordner = ordner_anlegen();
+        const tasten = [...dialog.trim().split("\n").map((z) => z + "\r"), "?\r", "b\r"];
+        const {text} = nativ_laufen(programm, tasten, ordner);
+        fs.rmSync(ordner, {recursive: true, force: true});
+        const [, liste] = text.match(/Moegliche Befehle: ([^,]*),/);
+        await seite.goto(adresse + programm + ".html");
+        const buchstaben = await seite.$$eval("#befehle dt code", (l) => l.map((e) => e.textContent));
+        const texte = await seite.$$eval("#befehle dd", (l) => l.map((e) => e.textContent));
+        assert.deepEqual(buchstaben.slice(0, -2), liste.split(" ").slice(0, -1), programm);
+        assert.deepEqual(buchstaben.slice(-2), ["h", "b"], programm);
+        for (const t of texte) assert.match(t, /^\S.{8,}/, programm);
+      }
+    } finally {
+      await kontext.close();
+    }
+  });
+
   test("als Datei geöffnet, ohne Webserver", {timeout: 180000}, async () => {
     const {tasten} = beispiel("bam", "paar_und_inverses");
     const ordner = ordner_anlegen();
