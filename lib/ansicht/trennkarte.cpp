@@ -18,6 +18,8 @@ constexpr char kMarken[] = {'X', 'O', '=', '?', '!'};
 // Ticks every sixth column and every third row, as in karte.h.
 constexpr int kSpaltenProMarke = 6;
 constexpr int kZeilenProMarke = 3;
+// The marks of a row start in this column, after the label and the axis.
+constexpr std::size_t kMarkenAnfang = 9;
 // The legend starts in this column, three blanks after the map.
 constexpr std::size_t kLegende = 37;
 
@@ -31,15 +33,22 @@ int marke_index(char marke) {
 // The nearest whole number of a finite double, halves upwards.
 double naechste(double v) { return std::floor(v + 0.5); }
 
-// A coordinate of the axes in at most 5 characters where it can be (a tick label or a bound).
+// A coordinate of the axes in at most 6 characters: a tick label.
 std::string achsenzahl(double v) {
   for (const char* format : {"%.2f", "%.1f", "%.0f"}) {
     std::string text;
     anfuegen(text, format, v);
-    if (text.size() <= 5) return text;
+    if (text.size() <= 6) return text;
   }
   std::string text;
   anfuegen(text, "%.0e", v);
+  return text;
+}
+
+// A bound of the square, a whole number: with two decimals as the ticks show it, powers of ten when large.
+std::string grenze(double v) {
+  std::string text;
+  anfuegen(text, std::fabs(v) < 1e5 ? "%.2f" : "%.6g", v);
   return text;
 }
 
@@ -152,8 +161,9 @@ std::vector<std::string> legende(const Trennkarte& karte) {
   } else {
     zeilen.push_back("Ziffer k: Wert a + k*d, gerundet, mit");
     std::string zeile;
-    anfuegen(zeile, "a = %s (kleinster Wert), d = %.4g", koeffizient(karte.skala_a).c_str(), karte.skala_d);
+    anfuegen(zeile, "a = %.4g, d = %.4g", karte.skala_a, karte.skala_d);
     zeilen.push_back(zeile);
+    zeilen.push_back("(0 = kleinster, 9 = groesster Wert),");
     zeilen.push_back("- minus unendlich, + unendlich, ? nan");
   }
   zeilen.push_back("* Trennlinie: Netzeingabe = Schwellwert,");
@@ -175,8 +185,8 @@ std::vector<std::string> legende(const Trennkarte& karte) {
   if (!marken) zeilen.push_back("(noch keine gelernten Eingaben)");
   zeilen.emplace_back();
   zeile.clear();
-  anfuegen(zeile, "x1 und x2 von %s bis %s", achsenzahl(karte.quadrat.unten).c_str(),
-           achsenzahl(karte.quadrat.oben).c_str());
+  anfuegen(zeile, "x1 und x2 von %s bis %s", grenze(karte.quadrat.unten).c_str(),
+           grenze(karte.quadrat.oben).c_str());
   zeilen.push_back(zeile);
   return zeilen;
 }
@@ -200,11 +210,14 @@ std::vector<std::string> kartenzeilen(const Trennkarte& karte, const char* name)
   zeile = "       +-";
   for (int c = 0; c < kSpalten; ++c) zeile += c % kSpaltenProMarke == 0 ? '+' : '-';
   zeilen.push_back(zeile);
-  zeile = "        ";
+  // Each label starts a column before its tick, or a blank after the label before it when that is wider.
+  zeile.clear();
   for (int c = 0; c < kSpalten; c += kSpaltenProMarke) {
-    std::string zahl = achsenzahl(double(spalte_x1(karte.quadrat, c)));
-    anfuegen(zeile, c + kSpaltenProMarke < kSpalten ? "%-6s" : "%s x1", zahl.c_str());
+    const std::size_t anfang = kMarkenAnfang - 1 + std::size_t(c);
+    zeile.append(zeile.size() < anfang ? anfang - zeile.size() : 1, ' ');
+    zeile += achsenzahl(double(spalte_x1(karte.quadrat, c)));
   }
+  zeile += " x1";
   zeilen.push_back(zeile);
   return zeilen;
 }

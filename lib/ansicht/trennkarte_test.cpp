@@ -21,7 +21,9 @@ std::vector<std::string> zeilen(const std::string& text) {
 }
 
 // Row r of the map (x2 = zeile_x2(r)) as the text shows it.
-std::string kartenzeile(const Trennkarte& karte, int r) { return std::string(karte.zeichen[r], Trennkarte::kSpalten); }
+std::string kartenzeile(const Trennkarte& karte, int r) {
+  return std::string(karte.zeichen[r], Trennkarte::kSpalten);
+}
 
 // The step of the threshold units: the output of w1*x1 + w2*x2 - theta as perzeptron computes it.
 Flaechenfunktion stufe_von(const Trennlinie& l) {
@@ -54,10 +56,10 @@ TEST(Trennkarte, SteileUndFlacheLinien) {
     int zeile;   // the row it fills, or -1
     int spalte;  // the column it fills, or -1
   } faelle[] = {
-      {{1, 0, 0.5f, 1}, -1, 12},   // x1 = 0.5
+      {{1, 0, 0.5f, 1}, -1, 12},    // x1 = 0.5
       {{-2, 0, -0.25f, 1}, -1, 3},  // x1 = 0.125
-      {{0, 1, 0.25f, 1}, 3, -1},   // x2 = 0.25
-      {{0, 4, 0, 1}, 0, -1},       // x2 = 0, the lower edge
+      {{0, 1, 0.25f, 1}, 3, -1},    // x2 = 0.25
+      {{0, 4, 0, 1}, 0, -1},        // x2 = 0, the lower edge
   };
   for (const auto& fall : faelle) {
     Trennkarte karte = trennkarte_zeichnen(stufe_von(fall.linie), Ausgabeart::stufe, fall.linie, nullptr, 0);
@@ -167,7 +169,8 @@ TEST(Trennkarte, OhneLinieOderAusserhalb) {
     std::string text = trennkarte_text(karte, "Ausgabe y[1] des Netzes");
     EXPECT_NE(text.find(fall.zeile), std::string::npos) << text;
     if (!karte.linie_im_quadrat) {
-      for (int r = 0; r < Trennkarte::kZeilen; ++r) EXPECT_EQ(kartenzeile(karte, r).find('*'), std::string::npos);
+      for (int r = 0; r < Trennkarte::kZeilen; ++r)
+        EXPECT_EQ(kartenzeile(karte, r).find('*'), std::string::npos);
     }
   }
 }
@@ -178,10 +181,12 @@ TEST(Lernmarke, NachArtUndZiel) {
     float ziel;
     char marke;
   } faelle[] = {
-      {Ausgabeart::stufe, 1, 'X'},      {Ausgabeart::stufe, 0, 'O'},       {Ausgabeart::stufe, -0.0f, 'O'},
-      {Ausgabeart::stufe, 0.5f, '?'},   {Ausgabeart::stufe, -1, '?'},      {Ausgabeart::stufe, kNan, '?'},
-      {Ausgabeart::linear, 2, 'X'},     {Ausgabeart::linear, -1, 'O'},     {Ausgabeart::linear, 0, '='},
-      {Ausgabeart::linear, 1e-30f, 'X'}, {Ausgabeart::linear, kNan, '?'}, {Ausgabeart::linear, -kUnendlich, 'O'},
+      {Ausgabeart::stufe, 1, 'X'},     {Ausgabeart::stufe, 0, 'O'},
+      {Ausgabeart::stufe, -0.0f, 'O'}, {Ausgabeart::stufe, 0.5f, '?'},
+      {Ausgabeart::stufe, -1, '?'},    {Ausgabeart::stufe, kNan, '?'},
+      {Ausgabeart::linear, 2, 'X'},    {Ausgabeart::linear, -1, 'O'},
+      {Ausgabeart::linear, 0, '='},    {Ausgabeart::linear, 1e-30f, 'X'},
+      {Ausgabeart::linear, kNan, '?'}, {Ausgabeart::linear, -kUnendlich, 'O'},
   };
   for (const auto& fall : faelle) EXPECT_EQ(lernmarke(fall.art, fall.ziel), fall.marke) << fall.ziel;
 }
@@ -211,11 +216,13 @@ TEST(Trennkarte, LineareAusgabeMitZiffernOderEigenerSkala) {
   EXPECT_EQ(karte.zeichen[0][12], '6');   // 1
   EXPECT_EQ(karte.zeichen[0][0], '*');    // on the line, value 0
   std::string text = trennkarte_text(karte, "y");
-  EXPECT_NE(text.find("a = -1.00 (kleinster Wert), d = 0.3333"), std::string::npos);
+  EXPECT_NE(text.find("a = -1, d = 0.3333\n"), std::string::npos);
   EXPECT_NE(text.find("= gelernte Eingabe mit Ziel 0"), std::string::npos);
 
   // An infinite or nan value keeps its own mark; a constant output is the digit 0 throughout.
-  karte = trennkarte_zeichnen([](float x1, float) { return x1 == 0 ? kUnendlich : x1 == 1 ? kNan : 3.0f; },
+  karte = trennkarte_zeichnen([](float x1, float) { return x1 == 0   ? kUnendlich
+                                                           : x1 == 1 ? kNan
+                                                                     : 3.0f; },
                               Ausgabeart::linear, Trennlinie{0, 0, -3, 1}, nullptr, 0);
   EXPECT_TRUE(karte.eigene_skala);
   EXPECT_EQ(kartenzeile(karte, 4), "+" + std::string(23, '0') + "?");
@@ -228,7 +235,8 @@ TEST(Trennkarte, NichtPlatzierbareEingabenUndBreite) {
   EXPECT_EQ(karte.ohne_platz, 2);
   EXPECT_EQ(karte.zeichen[0][24], 'X');
   std::string text = trennkarte_text(karte, "Ausgabe y[9] des Netzes");
-  EXPECT_NE(text.find("\n2 gelernte Eingaben mit nan oder unendlich sind nicht markiert.\n"), std::string::npos);
+  EXPECT_NE(text.find("\n2 gelernte Eingaben mit nan oder unendlich sind nicht markiert.\n"),
+            std::string::npos);
   std::vector<std::string> z = zeilen(text);
   EXPECT_LE(z.size(), 20u);
   for (const std::string& zeile : z) EXPECT_LE(zeile.size(), 79u) << zeile;
