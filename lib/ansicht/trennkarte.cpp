@@ -95,13 +95,17 @@ void skala_waehlen(Trennkarte& karte, const float (&werte)[kZeilen][kSpalten]) {
 }
 
 // The line in the map's units: a*c + b*r = k, c the column and r the row. Along the axis in which it
-// moves faster it takes, at each column (or row), the point nearest to it, so its points touch.
+// moves faster it takes, at each column (or row), the point nearest to it, so its points touch. The
+// equation is divided by the larger weight first, so that no product of large floats overflows.
 void linie_zeichnen(Trennkarte& karte) {
   const Trennlinie& l = karte.linie;
+  const double groesser = std::fmax(std::fabs(double(l.w1)), std::fabs(double(l.w2)));
+  const double w1 = double(l.w1) / groesser;
+  const double w2 = double(l.w2) / groesser;
   const double breite = karte.quadrat.oben - karte.quadrat.unten;
-  const double a = double(l.w1) * breite / double(kSpalten - 1);
-  const double b = double(l.w2) * breite / double(kZeilen - 1);
-  const double k = double(l.theta) - double(l.w1) * karte.quadrat.unten - double(l.w2) * karte.quadrat.unten;
+  const double a = w1 * breite / double(kSpalten - 1);
+  const double b = w2 * breite / double(kZeilen - 1);
+  const double k = double(l.theta) / groesser - w1 * karte.quadrat.unten - w2 * karte.quadrat.unten;
   if (std::fabs(b) >= std::fabs(a)) {
     for (int c = 0; c < kSpalten; ++c) {
       double r = naechste((k - a * double(c)) / b);

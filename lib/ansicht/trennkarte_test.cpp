@@ -163,6 +163,8 @@ TEST(Trennkarte, OhneLinieOderAusserhalb) {
       {{1, 1, 5, 1}, "Trennlinie: 1.00*x1 + 1.00*x2 = 5.00, sie verlaeuft ausserhalb des Quadrats.\n"},
       {{1, -0.5f, 0.25f, 1}, "Trennlinie: 1.00*x1 - 0.50*x2 = 0.25\n"},
       {{1e6f, 2, 0, 1}, "Trennlinie: 1.000e+06*x1 + 2.00*x2 = 0.00\n"},
+      // Products of these would overflow a double; the line x1 + x2 = 1 is still drawn.
+      {{3e38f, 3e38f, 3e38f, 1}, "Trennlinie: 3.000e+38*x1 + 3.000e+38*x2 = 3.000e+38\n"},
   };
   for (const auto& fall : faelle) {
     Trennkarte karte = trennkarte_zeichnen(stufe_von(fall.linie), Ausgabeart::stufe, fall.linie, nullptr, 0);
