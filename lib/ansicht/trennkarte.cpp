@@ -148,7 +148,7 @@ void marken_setzen(Trennkarte& karte, const Lernpunkt* punkte, int anzahl) {
   }
   for (const auto& zeile : gesetzt) {
     for (char marke : zeile) {
-      if (marke != 0) karte.mit_ziel[marke_index(marke)] = true;
+      if (marke != 0) karte.marken_da[marke_index(marke)] = true;
     }
   }
 }
@@ -182,7 +182,7 @@ std::vector<std::string> legende(const Trennkarte& karte) {
                                 "! Eingaben verschiedener Ziele"};
   bool marken = false;
   for (int k = 0; k < 5; ++k) {
-    if (!karte.mit_ziel[k]) continue;
+    if (!karte.marken_da[k]) continue;
     zeilen.push_back(karte.art == Ausgabeart::stufe ? stufe_texte[k] : linear_texte[k]);
     marken = true;
   }

@@ -55,7 +55,7 @@ struct Trennkarte {
   double skala_d = 0;
   bool linie_definiert = false;   // weights not both 0, all three finite
   bool linie_im_quadrat = false;  // it passes at least one point
-  bool mit_ziel[5] = {};          // which mark classes occur, by kMarken's index
+  bool marken_da[5] = {};         // which marks occur: X, O, =, ?, ! in this order
   int ohne_platz = 0;             // learned inputs with a coordinate nan or infinite: not marked
   Trennlinie linie;
 };
