@@ -35,6 +35,9 @@ const std::string kBildbam = "9\n11\n9\n11\nl\nbild.txt\nbild.txt\n";
 const std::string kBildhopfield = "4\n5\nl\nbild45.txt\n";
 const std::string kEinschicht = "9\n9\nl " + woerter(18, "1") + "\n";
 const std::string kPerzeptron = "9\n9\n99\n200\nl\n" + zeilen(99, 18, "1");
+// The map k needs n = 2; inputs far outside the unit square give its widest axis labels.
+const std::string kPerzeptronKarte = "2\n9\n99\n200\nl\n" + zeilen(99, 11, "-12345.5");
+const std::string kEinschichtKarte = "2\n9\nl " + woerter(11, "-12345.5") + "\n";
 const std::string kBpassoz = "9\n9\n9\n99\n1\n0.5\n200\n0\nl\n" + zeilen(99, 18, "0.5");
 const std::string kBpassozKarte = "2\n9\n9\n99\n1\n0.5\n200\n0\nl\n" + zeilen(99, 11, "0.5");
 const std::string kBpgitter = "29\n22\n1\n0.5\n300\n0\nl\n";
@@ -61,15 +64,18 @@ const Ansicht kAnsichten[] = {
     {"linassoz", "hilfe", kEinschicht, "h", true},
     {"linassoz", "ausfuehren", kEinschicht, "a " + woerter(9, "1")},
     {"linassoz", "zeigen", kEinschicht, "z"},
+    {"linassoz", "karte", kEinschichtKarte, "k\n9", true},
     {"perzeptron1", "hilfe", kEinschicht, "h", true},
     {"perzeptron1", "ausfuehren", kEinschicht, "a " + woerter(9, "1")},
     {"perzeptron1", "zeigen", kEinschicht, "z"},
+    {"perzeptron1", "karte", kEinschichtKarte, "k\n9", true},
     {"perzeptron", "hilfe", kPerzeptron, "h", true},
     {"perzeptron", "weiter", kPerzeptron, "w"},
     {"perzeptron", "ausfuehren", kPerzeptron, "a " + woerter(9, "1")},
     {"perzeptron", "tabelle", kPerzeptron, "t"},
     {"perzeptron", "zeigen", kPerzeptron, "z"},
     {"perzeptron", "fehlerkurve", kPerzeptron, "f", true},
+    {"perzeptron", "karte", kPerzeptronKarte, "k\n9", true},
     {"bpassoz", "hilfe", kBpassoz, "h", true},
     {"bpassoz", "weiter", kBpassoz, "w"},
     {"bpassoz", "ausfuehren", kBpassoz, "a " + woerter(9, "0.5")},

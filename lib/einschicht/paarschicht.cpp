@@ -12,11 +12,13 @@ void paarschicht_veraendern(Paarschicht& netz) {
   for (int i = 1; i <= schicht.n; ++i) netz.x[i] = 0;
   for (int j = 1; j <= schicht.m; ++j) netz.y[j] = 0;
   schicht_nullen(schicht);
+  netz.gelernt.anzahl = 0;
 }
 
 void paar_lesen(Paarschicht& netz) {
   vektor_lesen("x", netz.x, netz.schicht.n);
   vektor_lesen("y", netz.y, netz.schicht.m);
+  lernpaar_merken(netz.gelernt, netz.x, netz.y, netz.schicht.n, netz.schicht.m);
 }
 
 void paarschicht_ausfuehren(Paarschicht& netz, float (*ausgabe)(int j)) {

@@ -3,17 +3,19 @@
 #pragma once
 
 #include "einschicht/einschicht.h"
+#include "einschicht/schichtkarte.h"
 
 struct Paarschicht {
-  Schicht schicht;   // n, m, w[i][j], theta[j]
-  float x[10] = {};  // input vector, typed for lernen and ausfuehren
-  float y[10] = {};  // target vector of lernen; ausfuehren writes its outputs here
+  Schicht schicht;    // n, m, w[i][j], theta[j]
+  float x[10] = {};   // input vector, typed for lernen and ausfuehren
+  float y[10] = {};   // target vector of lernen; ausfuehren writes its outputs here
+  Lernpaare gelernt;  // the pairs lernen read since veraendern, for the map k
 };
 
-// Asks n and m; vectors, weights and thresholds start at zero.
+// Asks n and m; vectors, weights and thresholds start at zero, and no pair is learned.
 void paarschicht_veraendern(Paarschicht& netz);
 
-// Reads the pair of lernen: x[1..n], then y[1..m].
+// Reads the pair of lernen: x[1..n], then y[1..m]; keeps it among the pairs learned.
 void paar_lesen(Paarschicht& netz);
 
 // Reads x, sets y[j] = ausgabe(j) for j = 1..m and prints the outputs.

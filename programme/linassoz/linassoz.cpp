@@ -2,6 +2,7 @@
 // typed input and target vector to the weights; the outputs are the weighted sums minus the thresholds.
 #include "einschicht/einschicht.h"
 #include "einschicht/paarschicht.h"
+#include "einschicht/schichtkarte.h"
 #include "konsole/aufruf.h"
 #include "konsole/menue.h"
 
@@ -17,7 +18,9 @@ void veraendern() { paarschicht_veraendern(netz); }
 
 void lernen() {
   paar_lesen(netz);
-  auto& [schicht, x, y] = netz;
+  Schicht& schicht = netz.schicht;
+  const float* x = netz.x;
+  const float* y = netz.y;
   for (int j = 1; j <= schicht.m; ++j) {
     schicht.theta[j] = 0;
     for (int i = 1; i <= schicht.n; ++i)
@@ -32,6 +35,9 @@ void zeigen() { schicht_zeigen(netz.schicht); }
 void speichern() { schicht_speichern(netz.schicht); }
 void einlesen() { schicht_einlesen(netz.schicht); }
 
+// The output over the input square with its line and the pairs learned since veraendern.
+void karte() { schicht_karte(netz.schicht, Ausgabeart::linear, netz.gelernt); }
+
 // The parameters in effect, for the help.
 void parameter_zeigen() { paarschicht_parameter_zeigen(netz); }
 
@@ -42,6 +48,7 @@ constexpr Befehl befehle[] = {
     {'v', "veraendern", "fragt n und m neu ab und setzt die Gewichte auf 0", veraendern},
     {'s', "speichern", "speichert die Gewichte und Schwellwerte in einer Datei", speichern},
     {'e', "einlesen", "liest die Gewichte und Schwellwerte aus einer Datei", einlesen},
+    {'k', "karte", "zeigt Ausgabe, Trennlinie und gelernte Paare (nur n = 2)", karte},
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "ansicht/fehlerkurve.h"
 #include "einschicht/einschicht.h"
+#include "einschicht/schichtkarte.h"
 #include "einschicht/stufe.h"
 #include "konsole/assoziationstabelle.h"
 #include "konsole/aufruf.h"
@@ -174,6 +175,19 @@ void einlesen() {
 // The curve of the last lernen while the weights are its result: v and e set the cycle count to 0.
 void fehlerkurve() { fehlerkurve_zeigen(verlauf.nach(s), "Anzahl falscher Ausgaben", true); }
 
+// The output over the input square with its line and the associations of the last lernen.
+void karte() {
+  Lernpaare paare;
+  if (assoziationen_da) {
+    paare.anzahl = t;
+    for (int mu = 1; mu <= t; ++mu) {
+      for (int i = 1; i <= schicht.n; ++i) paare.x[mu - 1][i] = x[i][mu];
+      for (int j = 1; j <= schicht.m; ++j) paare.y[mu - 1][j] = y[j][mu];
+    }
+  }
+  schicht_karte(schicht, Ausgabeart::stufe, paare);
+}
+
 // The parameters in effect, for the help.
 void parameter_zeigen() {
   std::printf("  n = %d, m = %d, t = %d, s_max = %d\n", schicht.n, schicht.m, t, s_max);
@@ -189,6 +203,7 @@ constexpr Befehl befehle[] = {
     {'s', "speichern", "speichert die Gewichte und Schwellwerte in einer Datei", speichern},
     {'e', "einlesen", "liest die Gewichte und Schwellwerte aus einer Datei", einlesen},
     {'f', "fehlerkurve", "zeigt die Zahl falscher Ausgaben je Lernzyklus als Kurve", fehlerkurve},
+    {'k', "karte", "zeigt Ausgabe, Trennlinie und Assoziationen (nur n = 2)", karte},
 };
 
 }  // namespace
