@@ -15,6 +15,15 @@
 template <class N>
 void lernzyklen(N& netz, Fehlerverlauf& verlauf);
 
+// One online learning step (lernschritt) on association mu of the cycle's order, printed: the inputs,
+// each hidden neuron's net input, output, error and correction factor, the outputs with their targets
+// and errors, and for a small network every weight and threshold before and after the step. Then mu
+// moves on; after the step on the last association a cycle is complete: the cycle count goes up, its
+// error is reported as lernen reports it and entered into `verlauf`. Without associations (t = 0) it
+// says so and changes nothing.
+template <class N>
+void netz_schritt(N& netz, Fehlerverlauf& verlauf, int& mu);
+
 // The questions of veraendern for the learning parameters beta, lambda, s_max (1..32767) and epsilon.
 template <class N>
 void lernparameter_fragen(N& netz);
