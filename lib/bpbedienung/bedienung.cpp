@@ -84,7 +84,7 @@ bool einzeln_zeigen(const N& netz) {
 // count is at its largest.
 template <class N>
 int schrittzyklus(const N& netz, const Fehlerverlauf& verlauf) {
-  return verlauf.anzahl == netz.s && netz.s < 32767 ? netz.s + 1 : 1;
+  return verlauf.anzahl == netz.s && netz.s < Fehlerverlauf::kMax ? netz.s + 1 : 1;
 }
 
 // The cycle the steps complete, with its error: counted and entered as lernen does.
@@ -105,6 +105,60 @@ void gewicht_zeigen(const char* name, int a, int b, float alt, float neu, int& s
   if (++spalte % 2 == 0) std::printf("\n");
 }
 
+// The inputs x[i] of association mu, six to a line.
+template <class N>
+void eingaben_zeigen(const N& netz, int mu) {
+  for (int i = 1; i <= netz.n; ++i) {
+    if (i % 6 == 1) std::printf(i == 1 ? "  x[i] :" : "\n        ");
+    std::printf("%s%10.6f", i % 6 == 1 ? "" : " ", druckwert(netz.x[i][mu]));
+  }
+  if (netz.n > 0) std::printf("\n");
+}
+
+// Per hidden neuron what step 1 and 3 computed, the factor of its corrections and its threshold.
+template <class N>
+void verborgene_zeigen(const N& netz, const N& alt, const Schrittwerte<N>& werte, double zwei_lambda) {
+  if (netz.q < 1) return;
+  std::printf("\n  p     net[p]       h[p]       e[p]       d[p]   theta[p]: alt ->        neu\n");
+  for (int p = 1; p <= netz.q; ++p) {
+    const float d = float((double(werte.e[p]) * zwei_lambda) * double(werte.a[p]));
+    std::printf("%3d %10.6f %10.6f %10.6f %10.6f %10.6f -> %10.6f\n", p, druckwert(werte.net[p]),
+                druckwert(werte.h[p]), druckwert(werte.e[p]), druckwert(d), druckwert(alt.theta[p]),
+                druckwert(netz.theta[p]));
+  }
+}
+
+// Per output its value, target, error and the factor of the corrections of its weights.
+template <class N>
+void ausgaben_zeigen(const N& netz, int mu, const Schrittwerte<N>& werte, double zwei_lambda) {
+  if (netz.m < 1) return;
+  std::printf("\n  j       o[j]       y[j]  y[j]-o[j]       c[j]\n");
+  for (int j = 1; j <= netz.m; ++j) {
+    const double fehler = double(netz.y[j][mu]) - double(werte.o[j]);
+    std::printf("%3d %10.6f %10.6f %10.6f %10.6f\n", j, druckwert(werte.o[j]), druckwert(netz.y[j][mu]),
+                druckwert(float(fehler)), druckwert(float(fehler * zwei_lambda)));
+  }
+}
+
+// The rule of the corrections, then every weight before and after, or where to see the new ones.
+template <class N>
+void korrekturen_zeigen(const N& netz, const N& alt) {
+  std::printf("\nKorrekturen: g[p][j] += c[j]*h[p], w[i][p] += d[p]*x[i], theta[p] -= d[p]\n");
+  std::printf("mit c[j] = 2*lambda*(y[j]-o[j]) und d[p] = 2*lambda*e[p]*a[p], wobei a[p] die\n");
+  std::printf("Ableitung der Transferfunktion bei net[p]-theta[p] ist.\n");
+  if (!einzeln_zeigen(netz)) {
+    if (netz.q > 0) std::printf("Die neuen Gewichte zeigt z.\n");
+    return;
+  }
+  std::printf("\nDie Gewichte: alt -> neu\n");
+  int spalte = 0;
+  for (int j = 1; j <= netz.m; ++j)
+    for (int p = 1; p <= netz.q; ++p) gewicht_zeigen("g[%d][%d]", p, j, alt.g[p][j], netz.g[p][j], spalte);
+  for (int p = 1; p <= netz.q; ++p)
+    for (int i = 1; i <= netz.n; ++i) gewicht_zeigen("w[%d][%d]", i, p, alt.w[i][p], netz.w[i][p], spalte);
+  if (spalte % 2 != 0) std::printf("\n");
+}
+
 }  // namespace
 
 template <class N>
@@ -122,50 +176,17 @@ void netz_schritt(N& netz, Fehlerverlauf& verlauf, int& mu) {
 
   std::printf("\nLernschritt mit Assoziation mu = %d von %d im Lernzyklus %d:\n", mu, netz.t,
               schrittzyklus(netz, verlauf));
-  for (int i = 1; i <= netz.n; ++i)
-    std::printf("%s%10.6f%s",
-                i % 6 != 1 ? " "
-                : i == 1   ? "  x[i] :"
-                           : "\n        ",
-                druckwert(netz.x[i][mu]), i == netz.n ? "\n" : "");
-  if (netz.q > 0) {
-    std::printf("\n  p     net[p]       h[p]       e[p]       d[p]   theta[p]: alt ->        neu\n");
-    for (int p = 1; p <= netz.q; ++p) {
-      const float d = float((double(werte.e[p]) * zwei_lambda) * double(werte.a[p]));
-      std::printf("%3d %10.6f %10.6f %10.6f %10.6f %10.6f -> %10.6f\n", p, druckwert(werte.net[p]),
-                  druckwert(werte.h[p]), druckwert(werte.e[p]), druckwert(d), druckwert(alt.theta[p]),
-                  druckwert(netz.theta[p]));
-    }
-  }
-  if (netz.m > 0) {
-    std::printf("\n  j       o[j]       y[j]  y[j]-o[j]       c[j]\n");
-    for (int j = 1; j <= netz.m; ++j) {
-      const double fehler = double(netz.y[j][mu]) - double(werte.o[j]);
-      std::printf("%3d %10.6f %10.6f %10.6f %10.6f\n", j, druckwert(werte.o[j]), druckwert(netz.y[j][mu]),
-                  druckwert(float(fehler)), druckwert(float(fehler * zwei_lambda)));
-    }
-  }
-  std::printf("\nKorrekturen: g[p][j] += c[j]*h[p], w[i][p] += d[p]*x[i], theta[p] -= d[p]\n");
-  std::printf("mit c[j] = 2*lambda*(y[j]-o[j]) und d[p] = 2*lambda*e[p]*a[p], wobei a[p] die\n");
-  std::printf("Ableitung der Transferfunktion bei net[p]-theta[p] ist.\n");
-  if (einzeln_zeigen(netz)) {
-    std::printf("\nDie Gewichte: alt -> neu\n");
-    int spalte = 0;
-    for (int j = 1; j <= netz.m; ++j)
-      for (int p = 1; p <= netz.q; ++p) gewicht_zeigen("g[%d][%d]", p, j, alt.g[p][j], netz.g[p][j], spalte);
-    for (int p = 1; p <= netz.q; ++p)
-      for (int i = 1; i <= netz.n; ++i) gewicht_zeigen("w[%d][%d]", i, p, alt.w[i][p], netz.w[i][p], spalte);
-    if (spalte % 2 != 0) std::printf("\n");
-  } else if (netz.q > 0) {
-    std::printf("Die neuen Gewichte zeigt z.\n");
-  }
-  if (mu == netz.t) {
-    mu = 1;
-    zyklus_abschliessen(netz, verlauf, referenzfehler(netz));
-    std::printf("\n");
-  } else {
+  eingaben_zeigen(netz, mu);
+  verborgene_zeigen(netz, alt, werte, zwei_lambda);
+  ausgaben_zeigen(netz, mu, werte, zwei_lambda);
+  korrekturen_zeigen(netz, alt);
+  if (mu < netz.t) {
     ++mu;
+    return;
   }
+  mu = 1;
+  zyklus_abschliessen(netz, verlauf, referenzfehler(netz));
+  std::printf("\n");
 }
 
 template <class N>

@@ -1,7 +1,7 @@
 // The menu operations that bpgitter and bpassoz share: lernen's cycles with their progress reports and
-// stop rules, the learning parameters of veraendern and the help, ausfuehren, zeigen, and the weight
-// file of speichern and einlesen. Each is compiled in bedienung.cpp for the two networks, GitterNetz
-// and AssozNetz.
+// stop rules, the learning parameters of veraendern and the help, ausfuehren, zeigen, the single step
+// of naechster, and the weight file of speichern and einlesen. Each is compiled in bedienung.cpp for the two
+// networks, GitterNetz and AssozNetz.
 #pragma once
 
 #include "ansicht/fehlerkurve.h"
