@@ -41,6 +41,8 @@ const std::string kEinschichtKarte = "2\n9\nl " + woerter(11, "-12345.5") + "\n"
 const std::string kBpassoz = "9\n9\n9\n99\n1\n0.5\n200\n0\nl\n" + zeilen(99, 18, "0.5");
 const std::string kBpassozKarte = "2\n9\n9\n99\n1\n0.5\n200\n0\nl\n" + zeilen(99, 11, "0.5");
 const std::string kBpgitter = "29\n22\n1\n0.5\n300\n0\nl\n";
+// XOR on 2-2-1 with three steps done: the next step ends the cycle.
+const std::string kBpassozSchritte = "2\n2\n1\n4\n1\n0.5\n1\n0\nl\n0 0 0\n0 1 1\n1 0 1\n1 1 0\nn\nn\nn\n";
 const std::string kStufennetz = "28\nl\n";
 
 struct Ansicht {
@@ -83,6 +85,8 @@ const Ansicht kAnsichten[] = {
     {"bpassoz", "zeigen", kBpassoz, "z"},
     {"bpassoz", "fehlerkurve", kBpassoz, "f", true},
     {"bpassoz", "karte", kBpassozKarte, "k\n9", true},
+    {"bpassoz", "naechster", kBpassoz, "n"},
+    {"bpassoz", "naechster_klein", kBpassozSchritte, "n", true},
     {"bpgitter", "hilfe", kBpgitter, "h", true},
     {"bpgitter", "weiter", kBpgitter, "w"},
     {"bpgitter", "ausfuehren", kBpgitter, "a 0.5 0.5"},
@@ -91,6 +95,8 @@ const Ansicht kAnsichten[] = {
     {"bpgitter", "zeigen", kBpgitter, "z"},
     {"bpgitter", "karte", kBpgitter, "k", true},
     {"bpgitter", "fehlerkurve", kBpgitter, "f", true},
+    {"bpgitter", "naechster", kBpgitter, "n"},
+    {"bpgitter", "naechster_klein", "2\n2\n1\n0.5\n1\n0\nn\nn\nn\n", "n", true},
     {"stufennetz", "hilfe", kStufennetz, "h", true},
     {"stufennetz", "ausfuehren", kStufennetz, "a 0.5 0.5"},
     {"stufennetz", "karte", kStufennetz, "k", true},

@@ -4,11 +4,22 @@
 #include <cstdio>
 
 #include "backprop/lernlauf.h"
+#include "backprop/referenzzyklus.h"
 #include "konsole/dialog.h"
 #include "konsole/druckwert.h"
 #include "konsole/gewichtsdatei.h"
 #include "konsole/unterbrechung.h"
 #include "zufall/zufall.h"
+
+namespace {
+
+// The progress report of learning after cycle s.
+void zwischenstand(int s, float E) {
+  std::printf("\nEs wurden bereits %8d Lernzyklen durchlaufen! ", s);
+  std::printf("\nDer summierte quadrierte Fehler lautet: %f ", druckwert(E));
+}
+
+}  // namespace
 
 template <class N>
 void lernzyklen(N& netz, Fehlerverlauf& verlauf) {
@@ -21,10 +32,7 @@ void lernzyklen(N& netz, Fehlerverlauf& verlauf) {
     ++netz.s;
     const float E = lauf.zyklus();
     verlauf.eintragen(E);
-    if (netz.s % intervall == 0) {
-      std::printf("\nEs wurden bereits %8d Lernzyklen durchlaufen! ", netz.s);
-      std::printf("\nDer summierte quadrierte Fehler lautet: %f ", druckwert(E));
-    }
+    if (netz.s % intervall == 0) zwischenstand(netz.s, E);
     bool unterschritten = E < netz.epsilon;
     bool ausgeschoepft = netz.s == netz.s_max;
     // Where the run ended, after the cycles it ran.
@@ -55,6 +63,130 @@ void lernzyklen(N& netz, Fehlerverlauf& verlauf) {
       return;
     }
   }
+}
+
+namespace {
+
+// Whether a step lists every weight before and after it: when all it prints, with the end of a cycle
+// and the menu, fits 24 rows. A larger network shows the correction factors, from which every change
+// follows, and the new thresholds; z shows the new weights.
+template <class N>
+bool einzeln_zeigen(const N& netz) {
+  const int eingaben = (netz.n + 5) / 6;
+  const int verborgen = netz.q > 0 ? netz.q + 2 : 0;
+  const int ausgaben = netz.m > 0 ? netz.m + 2 : 0;
+  const int liste = 2 + (netz.q * (netz.n + netz.m) + 1) / 2;
+  return netz.q > 0 && 2 + eingaben + verborgen + ausgaben + 4 + liste + 3 + 2 <= 24;
+}
+
+// The number the cycle that the steps complete gets: the next of the run whose errors `verlauf` holds,
+// or the first of a new run when the weights came from elsewhere (v, e, r set the count to 0) or the
+// count is at its largest.
+template <class N>
+int schrittzyklus(const N& netz, const Fehlerverlauf& verlauf) {
+  return verlauf.anzahl == netz.s && netz.s < Fehlerverlauf::kMax ? netz.s + 1 : 1;
+}
+
+// The cycle the steps complete, with its error: counted and entered as lernen does.
+template <class N>
+void zyklus_abschliessen(N& netz, Fehlerverlauf& verlauf, float E) {
+  const int s = schrittzyklus(netz, verlauf);
+  if (s == 1) verlauf.leeren();
+  verlauf.eintragen(E);
+  netz.s = static_cast<std::int16_t>(s);
+  zwischenstand(netz.s, E);
+}
+
+// One weight before and after the step, two to a line.
+void gewicht_zeigen(const char* name, int a, int b, float alt, float neu, int& spalte) {
+  char text[16];
+  std::snprintf(text, sizeof text, name, a, b);
+  std::printf("  %-9s %10.6f -> %10.6f", text, druckwert(alt), druckwert(neu));
+  if (++spalte % 2 == 0) std::printf("\n");
+}
+
+// The inputs x[i] of association mu, six to a line.
+template <class N>
+void eingaben_zeigen(const N& netz, int mu) {
+  for (int i = 1; i <= netz.n; ++i) {
+    if (i % 6 == 1) std::printf(i == 1 ? "  x[i] :" : "\n        ");
+    std::printf("%s%10.6f", i % 6 == 1 ? "" : " ", druckwert(netz.x[i][mu]));
+  }
+  if (netz.n > 0) std::printf("\n");
+}
+
+// Per hidden neuron what step 1 and 3 computed, the factor of its corrections and its threshold.
+template <class N>
+void verborgene_zeigen(const N& netz, const N& alt, const Schrittwerte<N>& werte, double zwei_lambda) {
+  if (netz.q < 1) return;
+  std::printf("\n  p     net[p]       h[p]       e[p]       d[p]   theta[p]: alt ->        neu\n");
+  for (int p = 1; p <= netz.q; ++p) {
+    const float d = float((double(werte.e[p]) * zwei_lambda) * double(werte.a[p]));
+    std::printf("%3d %10.6f %10.6f %10.6f %10.6f %10.6f -> %10.6f\n", p, druckwert(werte.net[p]),
+                druckwert(werte.h[p]), druckwert(werte.e[p]), druckwert(d), druckwert(alt.theta[p]),
+                druckwert(netz.theta[p]));
+  }
+}
+
+// Per output its value, target, error and the factor of the corrections of its weights.
+template <class N>
+void ausgaben_zeigen(const N& netz, int mu, const Schrittwerte<N>& werte, double zwei_lambda) {
+  if (netz.m < 1) return;
+  std::printf("\n  j       o[j]       y[j]  y[j]-o[j]       c[j]\n");
+  for (int j = 1; j <= netz.m; ++j) {
+    const double fehler = double(netz.y[j][mu]) - double(werte.o[j]);
+    std::printf("%3d %10.6f %10.6f %10.6f %10.6f\n", j, druckwert(werte.o[j]), druckwert(netz.y[j][mu]),
+                druckwert(float(fehler)), druckwert(float(fehler * zwei_lambda)));
+  }
+}
+
+// The rule of the corrections, then every weight before and after, or where to see the new ones.
+template <class N>
+void korrekturen_zeigen(const N& netz, const N& alt) {
+  std::printf("\nKorrekturen: g[p][j] += c[j]*h[p], w[i][p] += d[p]*x[i], theta[p] -= d[p]\n");
+  std::printf("mit c[j] = 2*lambda*(y[j]-o[j]) und d[p] = 2*lambda*e[p]*a[p], wobei a[p] die\n");
+  std::printf("Ableitung der Transferfunktion bei net[p]-theta[p] ist.\n");
+  if (!einzeln_zeigen(netz)) {
+    if (netz.q > 0) std::printf("Die neuen Gewichte zeigt z.\n");
+    return;
+  }
+  std::printf("\nDie Gewichte: alt -> neu\n");
+  int spalte = 0;
+  for (int j = 1; j <= netz.m; ++j)
+    for (int p = 1; p <= netz.q; ++p) gewicht_zeigen("g[%d][%d]", p, j, alt.g[p][j], netz.g[p][j], spalte);
+  for (int p = 1; p <= netz.q; ++p)
+    for (int i = 1; i <= netz.n; ++i) gewicht_zeigen("w[%d][%d]", i, p, alt.w[i][p], netz.w[i][p], spalte);
+  if (spalte % 2 != 0) std::printf("\n");
+}
+
+}  // namespace
+
+template <class N>
+void netz_schritt(N& netz, Fehlerverlauf& verlauf, int& mu) {
+  if (netz.t < 1) {
+    std::printf("\nFehler! Ohne Assoziationen (t = 0) gibt es keinen Lernschritt.\n");
+    return;
+  }
+  if (mu < 1 || mu > netz.t) mu = 1;
+  static N alt;  // the weights before the step; static, as a network can be large for the stack
+  alt = netz;
+  static Schrittwerte<N> werte;
+  lernschritt(netz, mu, werte);
+  const double zwei_lambda = 2.0 * double(netz.lambda);
+
+  std::printf("\nLernschritt mit Assoziation mu = %d von %d im Lernzyklus %d:\n", mu, netz.t,
+              schrittzyklus(netz, verlauf));
+  eingaben_zeigen(netz, mu);
+  verborgene_zeigen(netz, alt, werte, zwei_lambda);
+  ausgaben_zeigen(netz, mu, werte, zwei_lambda);
+  korrekturen_zeigen(netz, alt);
+  if (mu < netz.t) {
+    ++mu;
+    return;
+  }
+  mu = 1;
+  zyklus_abschliessen(netz, verlauf, referenzfehler(netz));
+  std::printf("\n");
 }
 
 template <class N>
@@ -152,7 +284,8 @@ void netz_zufall(N& netz) {
   template void netz_zeigen(const N&);          \
   template void netz_speichern(N&);             \
   template void netz_einlesen(N&);              \
-  template void netz_zufall(N&);
+  template void netz_zufall(N&);                \
+  template void netz_schritt(N&, Fehlerverlauf&, int&);
 BEDIENUNG_FUER(GitterNetz)
 BEDIENUNG_FUER(AssozNetz)
 template void lernzyklen(GitterNetz&, Fehlerverlauf&);

@@ -1,7 +1,7 @@
 // The menu operations that bpgitter and bpassoz share: lernen's cycles with their progress reports and
-// stop rules, the learning parameters of veraendern and the help, ausfuehren, zeigen, and the weight
-// file of speichern and einlesen. Each is compiled in bedienung.cpp for the two networks, GitterNetz
-// and AssozNetz.
+// stop rules, the learning parameters of veraendern and the help, ausfuehren, zeigen, the single step
+// of naechster, and the weight file of speichern and einlesen. Each is compiled in bedienung.cpp for the two
+// networks, GitterNetz and AssozNetz.
 #pragma once
 
 #include "ansicht/fehlerkurve.h"
@@ -14,6 +14,15 @@
 // gets the error of every cycle, from the first.
 template <class N>
 void lernzyklen(N& netz, Fehlerverlauf& verlauf);
+
+// One online learning step (lernschritt) on association mu of the cycle's order, printed: the inputs,
+// each hidden neuron's net input, output, error and correction factor, the outputs with their targets
+// and errors, and for a small network every weight and threshold before and after the step. Then mu
+// moves on; after the step on the last association a cycle is complete: the cycle count goes up, its
+// error is reported as lernen reports it and entered into `verlauf`. Without associations (t = 0) it
+// says so and changes nothing.
+template <class N>
+void netz_schritt(N& netz, Fehlerverlauf& verlauf, int& mu);
 
 // The questions of veraendern for the learning parameters beta, lambda, s_max (1..32767) and epsilon.
 template <class N>

@@ -19,12 +19,16 @@ namespace {
 AssozNetz netz;
 Fehlerverlauf verlauf;  // the error of every cycle of the last lernen, for f and p
 
+// The association of the next step of naechster; l, w, v, e and r start the cycle again at 1.
+int mu_naechster = 1;
+
 // Whether netz.x and netz.y hold the associations typed at the last lernen, for weiter and tabelle.
 bool assoziationen_da = false;
 
 // Asks n, q, m, t and the learning parameters; the weights and the cycle count start at zero.
 void veraendern() {
   netz.s = 0;
+  mu_naechster = 1;
   assoziationen_da = false;
   std::printf("\n");
   frage_bereich("Anzahl n der Neuronen in der Eingabeschicht ? ", "n", netz.n, 0, AssozNetz::kMaxNeuronen);
@@ -37,6 +41,7 @@ void veraendern() {
 }
 
 void lernen() {
+  mu_naechster = 1;
   assoziationen_lesen(netz.x, netz.y, netz.n, netz.m, netz.t);
   assoziationen_da = true;
   lernzyklen(netz, verlauf);
@@ -48,7 +53,17 @@ void weiter() {
     std::fputs(kKeineAssoziationen, stdout);
     return;
   }
+  mu_naechster = 1;
   lernzyklen(netz, verlauf);
+}
+
+// One online step on the next association of the last lernen, in the order of its cycle.
+void naechster_schritt() {
+  if (!assoziationen_da) {
+    std::fputs(kKeineAssoziationen, stdout);
+    return;
+  }
+  netz_schritt(netz, verlauf, mu_naechster);
 }
 
 void tabelle() {
@@ -62,8 +77,14 @@ void tabelle() {
 void ausfuehren() { netz_ausfuehren(netz); }
 void zeigen() { netz_zeigen(netz); }
 void speichern() { netz_speichern(netz); }
-void einlesen() { netz_einlesen(netz); }
-void regellos() { netz_zufall(netz); }
+void einlesen() {
+  mu_naechster = 1;
+  netz_einlesen(netz);
+}
+void regellos() {
+  mu_naechster = 1;
+  netz_zufall(netz);
+}
 
 constexpr const char* kFehler = "summierter quadrierter Fehler";
 
@@ -133,6 +154,7 @@ constexpr Befehl befehle[] = {
     {'k', "karte", "zeigt eine Ausgabe ueber dem Einheitsquadrat (nur fuer n = 2)", karte},
     {'f', "fehlerkurve", "zeigt den Fehler jedes Lernzyklus des letzten lernen als Kurve", fehlerkurve},
     {'p', "plotten", "speichert Karte (nur n = 2) und Fehlerkurve als SVG-Bild", plotten},
+    {'n', "naechster", "Schritt: lernt eine Assoziation und zeigt jede Korrektur", naechster_schritt},
 };
 
 }  // namespace

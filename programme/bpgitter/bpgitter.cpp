@@ -24,6 +24,9 @@ std::int16_t Pxy = 0;  // grid points per axis
 
 Fehlerverlauf verlauf;  // the error of every cycle of the last lernen, for f and p
 
+// The association of the next step of naechster; l, w, v, e and r start the cycle again at 1.
+int mu_naechster = 1;
+
 // The largest grid whose Pxy * Pxy points the network holds.
 constexpr int kMaxPxy = 22;
 static_assert(kMaxPxy * kMaxPxy <= GitterNetz::kMaxAssoziationen &&
@@ -33,6 +36,7 @@ static_assert(kMaxPxy * kMaxPxy <= GitterNetz::kMaxAssoziationen &&
 // the weights and the cycle count start at zero.
 void veraendern() {
   netz.s = 0;
+  mu_naechster = 1;
   std::printf("\n");
   std::printf("\nAnzahl n der Neuronen in der Eingabeschicht lautet %2d . ", netz.n);
   std::printf("\nAnzahl m der Neuronen in der Ausgabeschicht lautet %2d . ", netz.m);
@@ -45,15 +49,28 @@ void veraendern() {
 }
 
 void lernen() {
+  mu_naechster = 1;
   gitter_erzeugen(netz, Pxy);
   lernzyklen(netz, verlauf);
+}
+
+// One online step on the next grid point, in the order of lernen's cycle.
+void naechster_schritt() {
+  gitter_erzeugen(netz, Pxy);
+  netz_schritt(netz, verlauf, mu_naechster);
 }
 
 void ausfuehren() { netz_ausfuehren(netz); }
 void zeigen() { netz_zeigen(netz); }
 void speichern() { netz_speichern(netz); }
-void einlesen() { netz_einlesen(netz); }
-void regellos() { netz_zufall(netz); }
+void einlesen() {
+  mu_naechster = 1;
+  netz_einlesen(netz);
+}
+void regellos() {
+  mu_naechster = 1;
+  netz_zufall(netz);
+}
 
 // The grid of lernen with the outputs for the current weights.
 void tabelle() {
@@ -96,6 +113,7 @@ constexpr Befehl befehle[] = {
     {'k', "karte", "zeigt die Ausgabe ueber dem Einheitsquadrat und das Zielgebiet", karte},
     {'f', "fehlerkurve", "zeigt den Fehler jedes Lernzyklus des letzten lernen als Kurve", fehlerkurve},
     {'p', "plotten", "speichert Karte und Fehlerkurve als SVG-Bild in einer Datei", plotten},
+    {'n', "naechster", "Schritt: lernt einen Gitterpunkt und zeigt jede Korrektur", naechster_schritt},
 };
 
 }  // namespace
