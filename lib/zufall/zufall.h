@@ -30,6 +30,12 @@ class SplitMix64 {
   // value never leaves [-a, a]; k = 0 gives -a.
   float gleichverteilt(float a);
 
+  // A whole number uniformly distributed in 0 .. grenze - 1 for grenze >= 1. An output below
+  // 2^64 mod grenze is drawn again; the outputs kept are a multiple of grenze in number, so each
+  // remainder modulo grenze is taken by equally many of them. Without the redraw the small remainders
+  // would come more often. A redraw is rare: its chance is below grenze / 2^64.
+  std::uint64_t ganzzahl_unter(std::uint64_t grenze);
+
  private:
   std::uint64_t zustand_;
 };

@@ -5,6 +5,7 @@
 
 #include "bild/bilddatei.h"
 #include "bild/bildmasse.h"
+#include "bild/rauschen.h"
 #include "bipolar/bam_speicher.h"
 #include "konsole/aufruf.h"
 #include "konsole/dialog.h"
@@ -64,6 +65,9 @@ void zeigen() {
 void speichern() { bam_speichern(bam, kNMeldung); }
 void einlesen() { bam_einlesen(bam, kNMeldung); }
 
+// A noisy copy of an input image, for recalls from it.
+void rauschen() { bild_rauschen(kEingabePrompt, zeilen_ein, spalten_ein); }
+
 // The parameters in effect, for the help.
 void parameter_zeigen() {
   std::printf("  Eingabebild %d Zeilen, %d Spalten (n = %d)\n", zeilen_ein, spalten_ein, bam.n);
@@ -84,6 +88,7 @@ constexpr Befehl befehle[] = {
     {'v', "veraendern", "fragt die Bildgroessen neu ab und setzt die Gewichte auf 0", veraendern},
     {'s', "speichern", "speichert die Gewichte in einer Datei", speichern},
     {'e', "einlesen", "liest die Gewichte aus einer Datei", einlesen},
+    {'r', "rauschen", "schreibt eine Kopie eines Eingabebilds mit umgekehrten Pixeln", rauschen},
 };
 
 }  // namespace

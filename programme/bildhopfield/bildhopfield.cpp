@@ -4,6 +4,7 @@
 
 #include "bild/bilddatei.h"
 #include "bild/bildmasse.h"
+#include "bild/rauschen.h"
 #include "bipolar/wiederholung.h"
 #include "gedaechtnis.h"
 #include "konsole/aufruf.h"
@@ -61,6 +62,9 @@ void ausfuehren() {
   }
 }
 
+// A noisy copy of an image of the current size, for recalls from it.
+void rauschen() { bild_rauschen(kPrompt, zeilen, spalten); }
+
 // The parameters in effect, for the help.
 void parameter_zeigen() {
   std::printf("  Bild %d Zeilen, %d Spalten (n = %d)\n", zeilen, spalten, gedaechtnis.n);
@@ -77,6 +81,7 @@ constexpr Befehl befehle[] = {
     {'l', "lernen", "liest ein Bild und lernt es", lernen},
     {'a', "ausfuehren", "stellt aus einem Bild das gelernte wieder her", ausfuehren},
     {'v', "veraendern", "fragt die Bildgroesse neu ab und setzt die Gewichte auf 0", veraendern},
+    {'r', "rauschen", "schreibt eine Kopie eines Bildes mit umgekehrten Pixeln", rauschen},
 };
 
 }  // namespace
