@@ -74,12 +74,13 @@ void parameter_zeigen() {
   std::printf("  Ausgabebild %d Zeilen, %d Spalten (m = %d)\n", zeilen_aus, spalten_aus, bam.m);
 }
 
-// How to read a recall, for the help.
+// How to read a recall and the experiments to try with it, for the help.
 // One paragraph: the help breaks it into lines.
 constexpr const char* kAbrufHinweis =
-    "Der Abruf (a) zeigt in jedem Durchlauf das Eingabebild, wie der Durchlauf beginnt, und das "
-    "Ausgabebild, wie er endet (X fuer +1, . fuer -1). Er endet, sobald ein Durchlauf nach dem ersten das "
-    "Ausgabebild nicht mehr aendert, wenn sich ein Zustand wiederholt, oder nach 100 Durchlaeufen.\n";
+    "Der Abruf (a) zeigt je Durchlauf das Eingabebild zu Beginn und das Ausgabebild am Ende (X fuer +1, . "
+    "fuer -1), bis ein Durchlauf nach dem ersten es nicht mehr aendert, ein Zustand wiederkehrt oder 100 "
+    "gelaufen sind. Versuch: Kopien mit Rauschen (r) abrufen. Wie viel Prozent vertraegt der Abruf, wie "
+    "viele Paare?\n";
 
 constexpr Befehl befehle[] = {
     {'l', "lernen", "liest ein Bildpaar und speichert es (Hebb-Regel)", lernen},

@@ -70,12 +70,13 @@ void parameter_zeigen() {
   std::printf("  Bild %d Zeilen, %d Spalten (n = %d)\n", zeilen, spalten, gedaechtnis.n);
 }
 
-// How to read a recall, for the help.
-// One paragraph: the help breaks it into lines.
+// How to read a recall and the experiments to try with it, for the help.
+// Two paragraphs, each starting a line: the help breaks them into lines.
 constexpr const char* kAbrufHinweis =
     "Der Abruf (a) zeigt das gelesene Bild und nach jedem Durchlauf ueber alle Pixel das Bild, wie es "
     "dann ist (X fuer +1, . fuer -1). Er endet, sobald ein Durchlauf kein Pixel aendert, wenn sich ein "
-    "Bild wiederholt, oder nach 100 Durchlaeufen.\n";
+    "Bild wiederholt, oder nach 100 Durchlaeufen.\nVersuch: Kopien eines gelernten Bildes mit Rauschen (r) "
+    "abrufen. Wie viel Prozent umgekehrter Pixel vertraegt der Abruf, wie viele gelernte Bilder?\n";
 
 constexpr Befehl befehle[] = {
     {'l', "lernen", "liest ein Bild und lernt es", lernen},
