@@ -1,7 +1,7 @@
-// The random generator of the random start weights: SplitMix64, written here from its published
-// description (Steele, Lea and Flood, "Fast splittable pseudorandom number generators", OOPSLA 2014, in
-// the form Vigna gives for seeding his xoshiro generators), so that a seed gives the same values on
-// every machine, with every compiler, in every run.
+// The random generator of the random start weights and of the pixels of noisy images: SplitMix64,
+// written here from its published description (Steele, Lea and Flood, "Fast splittable pseudorandom
+// number generators", OOPSLA 2014, in the form Vigna gives for seeding his xoshiro generators), so that
+// a seed gives the same values on every machine, with every compiler, in every run.
 //
 // The state is 64 bits, starting at the seed. Each step adds the constant 0x9E3779B97F4A7C15 (the
 // integer part of 2^64 divided by the golden ratio, an odd number) and mixes a copy of the new state,
