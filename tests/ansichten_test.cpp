@@ -1,5 +1,6 @@
 // Every view of every program at its largest sizes fits a terminal of 80 x 24: no line is wider than
-// 80 columns, and the help h, the map k and the error curve f fit 24 rows with the menu under them.
+// 80 columns, and the help h, the map k, the error curve f and the noisy copy r fit 24 rows with the
+// menu under them.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -61,8 +62,10 @@ const Ansicht kAnsichten[] = {
     {"bildbam", "hilfe", kBildbam, "h", true},
     {"bildbam", "ausfuehren", kBildbam, "a\nbild.txt"},
     {"bildbam", "zeigen", kBildbam, "z"},
+    {"bildbam", "rauschen", kBildbam, "r\nbild.txt\n50\n-1\nkopie.txt", true},
     {"bildhopfield", "hilfe", kBildhopfield, "h", true},
     {"bildhopfield", "ausfuehren", kBildhopfield, "a\nbild45.txt"},
+    {"bildhopfield", "rauschen", kBildhopfield, "r\nbild45.txt\n50\n-1\nkopie.txt", true},
     {"linassoz", "hilfe", kEinschicht, "h", true},
     {"linassoz", "ausfuehren", kEinschicht, "a " + woerter(9, "1")},
     {"linassoz", "zeigen", kEinschicht, "z"},

@@ -124,4 +124,30 @@ TEST(Gewichtskreuzung, BpassozNachBpgitter) {
   EXPECT_EQ(gewichtszeilen(empfaenger.ausgabe), gesendet);
 }
 
+// A noisy copy made by r is the same file in both image programs, for the same image, share and seed,
+// and each program reads the other's copy back (here as the image of a recall).
+TEST(Rauschkreuzung, GleicheKopieInBeidenBildprogrammen) {
+  Testordner ordner;
+  const std::string haus = "5\n4\n..X..\n.XXX.\nXXXXX\n.X.X.\n";
+  schreibe_datei(ordner / "haus.txt", haus);
+  struct Rauschen {
+    const char* prozent;
+    const char* startwert;
+  };
+  for (Rauschen r : {Rauschen{"30", "-7"}, Rauschen{"12.5", "0"}, Rauschen{"100", "32767"}}) {
+    const std::string befehl = std::string("r\nhaus.txt\n") + r.prozent + "\n" + r.startwert + "\n";
+    Lauf bam = laufen(ordner.pfad(), "bildbam", "4\n5\n1\n1\n" + befehl + "bam.txt\nb\n");
+    Lauf hopfield = laufen(ordner.pfad(), "bildhopfield", "4\n5\n" + befehl + "hopfield.txt\nb\n");
+    ASSERT_EQ(bam.status, 0);
+    ASSERT_EQ(hopfield.status, 0);
+    const std::string kopie = lies_datei(ordner / "bam.txt");
+    EXPECT_EQ(kopie, lies_datei(ordner / "hopfield.txt")) << r.prozent << " %, Startwert " << r.startwert;
+    EXPECT_NE(kopie, haus) << r.prozent << " %, Startwert " << r.startwert;
+    Lauf zurueck_bam = laufen(ordner.pfad(), "bildbam", "4\n5\n1\n1\na\nhopfield.txt\nb\n");
+    Lauf zurueck_hopfield = laufen(ordner.pfad(), "bildhopfield", "4\n5\na\nbam.txt\nb\n");
+    EXPECT_EQ(zurueck_bam.ausgabe.find("Fehler!"), std::string::npos) << zurueck_bam.ausgabe;
+    EXPECT_EQ(zurueck_hopfield.ausgabe.find("Fehler!"), std::string::npos) << zurueck_hopfield.ausgabe;
+  }
+}
+
 }  // namespace

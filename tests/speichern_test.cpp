@@ -29,6 +29,9 @@ struct Ablauf {
 };
 const Ablauf kGewichte = {"bam", "2\n2\nl 1 -1 1 -1\ns w.txt\nb\n", "w.txt"};
 const Ablauf kBild = {"stufennetz", "5\nl\nk\np bild.svg\nb\n", "bild.svg"};
+// A noisy copy of an image saved under the image's own name.
+const Ablauf kRauschen = {"bildhopfield", "4\n5\nr\nhaus.txt\n50\n1\nhaus.txt\nb\n", "haus.txt"};
+const std::string kHaus = "5\n4\n..X..\n.XXX.\nXXXXX\n.X.X.\n";
 
 // The file before the save: none, one with a single link (replaced by a new file), one with a second
 // name (written in place), or one behind a link to a name of 250 characters.
@@ -232,6 +235,37 @@ TEST_F(Speichern, BilderWieGewichte) {
     if (fall.danach == Danach::neu) {
       EXPECT_EQ(jetzt, neu) << fall.regeln;
     }
+  }
+}
+
+// A noisy copy that replaces the image it was made from is saved by the same rules: a failed save
+// leaves the image whole, a successful one holds the copy. The image file is read and closed first, so
+// the save's close is the second.
+TEST_F(Speichern, RauschkopieUeberIhremBild) {
+  struct Fall {
+    Stand stand;
+    const char* regeln;
+    Danach danach;
+    const char* meldung;
+    int status;
+  };
+  const Fall faelle[] = {
+      {Stand::ein_name, "fsync:1:EIO", Danach::alt, "bleibt unveraendert.", 0},
+      {Stand::ein_name, "rename:1:EIO", Danach::alt, "bleibt unveraendert.", 0},
+      {Stand::zwei_namen, "ftruncate:1:EIO", Danach::alt, "bleibt unveraendert.", 0},
+      {Stand::ein_name, "close:2:EIO", Danach::neu, "nicht bestaetigt: Input/output error.", 1},
+  };
+  anlegen(kRauschen, Stand::ein_name, kHaus);
+  ASSERT_EQ(laufen(kRauschen, {}).status, 0);
+  const std::string neu = lies_datei(arbeit() / kRauschen.datei);
+  ASSERT_NE(neu, kHaus);
+  for (const Fall& fall : faelle) {
+    anlegen(kRauschen, fall.stand, kHaus);
+    const Lauf lauf = laufen(kRauschen, umgebung(fall.regeln));
+    EXPECT_EQ(lauf.status, fall.status) << fall.regeln;
+    EXPECT_NE(lauf.ausgabe.find(fall.meldung), std::string::npos) << fall.regeln << lauf.ausgabe;
+    EXPECT_EQ(lies_datei(arbeit() / kRauschen.datei), fall.danach == Danach::alt ? kHaus : neu)
+        << fall.regeln;
   }
 }
 

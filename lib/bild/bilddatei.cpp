@@ -64,10 +64,10 @@ bool zaehlerzeile_beenden(Eingabe& datei, Zeilenenden& enden) {
   return true;
 }
 
-}  // namespace
-
-bool bild_lesen_aus(Eingabe& datei, const char* name, std::int16_t* pixel, std::int16_t rows,
-                    std::int16_t cols) {
+// Reads and checks the whole image into `bild`, one pixel per element, row by row; false after a
+// message.
+bool bild_pruefen(Eingabe& datei, const char* name, std::vector<std::int16_t>& bild, std::int16_t rows,
+                  std::int16_t cols) {
   std::int16_t spalten, zeilen;
   if (datei.lies_ganz(spalten) != Antwort::gut) {
     umbrochen_drucken(stdout, "\nFehler! In der Bilddatei %s steht keine Spaltenzahl.\n", name);
@@ -92,8 +92,6 @@ bool bild_lesen_aus(Eingabe& datei, const char* name, std::int16_t* pixel, std::
         name);
     return false;
   }
-  // The whole image is read and checked before a pixel is stored or a character echoed.
-  std::vector<std::int16_t> bild;
   for (int r = 1; r <= rows; ++r) {
     switch (zeile_lesen(datei, cols, bild, enden)) {
       case Zeilenbefund::gut:
@@ -116,21 +114,12 @@ bool bild_lesen_aus(Eingabe& datei, const char* name, std::int16_t* pixel, std::
                       name);
     return false;
   }
-  for (std::size_t k = 0; k < bild.size(); ++k) pixel[k + 1] = bild[k];
-  // The echo: the count line's end, the rows, and one line end more per column.
-  std::string echo = "\n";
-  for (int r = 0; r < rows; ++r) {
-    for (int c = 0; c < cols; ++c) echo += bild[std::size_t(r * cols + c)] > 0 ? 'X' : '.';
-    echo += '\n';
-  }
-  if (cols > 0) echo.append(std::size_t(cols), '\n');
-  std::fputs(echo.c_str(), stdout);
   return true;
 }
 
-bool bild_lesen(const char* prompt, std::int16_t* pixel, std::int16_t rows, std::int16_t cols) {
-  std::string name;
-  if (!dateiname_lesen(prompt, name)) return false;
+// Opens the named file and reads the image from it into `bild`; false after a message.
+bool bild_holen(const std::string& name, std::vector<std::int16_t>& bild, std::int16_t rows,
+                std::int16_t cols) {
   int fd = datei_oeffnen(name);
   if (fd < 0) {
     umbrochen_drucken(stdout, "\nFehler! Die Bilddatei %s kann nicht geoeffnet werden.\n", name.c_str());
@@ -139,10 +128,53 @@ bool bild_lesen(const char* prompt, std::int16_t* pixel, std::int16_t rows, std:
   bool gelesen;
   {
     Eingabe datei(fd, true);
-    gelesen = bild_lesen_aus(datei, name.c_str(), pixel, rows, cols);
+    gelesen = bild_pruefen(datei, name.c_str(), bild, rows, cols);
   }
   close(fd);
   return gelesen;
+}
+
+// Stores `bild` in pixel[1 ..].
+void bild_uebernehmen(const std::vector<std::int16_t>& bild, std::int16_t* pixel) {
+  for (std::size_t k = 0; k < bild.size(); ++k) pixel[k + 1] = bild[k];
+}
+
+// The echo of a read image: the count line's end, the rows, and one line end more per column.
+void echo_drucken(const std::int16_t* pixel, std::int16_t rows, std::int16_t cols) {
+  std::string echo = "\n";
+  for (int r = 1; r <= rows; ++r) {
+    for (int c = 1; c <= cols; ++c) echo += pixel[(r - 1) * cols + c] > 0 ? 'X' : '.';
+    echo += '\n';
+  }
+  if (cols > 0) echo.append(std::size_t(cols), '\n');
+  std::fputs(echo.c_str(), stdout);
+}
+
+}  // namespace
+
+bool bild_lesen_aus(Eingabe& datei, const char* name, std::int16_t* pixel, std::int16_t rows,
+                    std::int16_t cols) {
+  // The whole image is read and checked before a pixel is stored or a character echoed.
+  std::vector<std::int16_t> bild;
+  if (!bild_pruefen(datei, name, bild, rows, cols)) return false;
+  bild_uebernehmen(bild, pixel);
+  echo_drucken(pixel, rows, cols);
+  return true;
+}
+
+bool bild_laden(const char* prompt, std::int16_t* pixel, std::int16_t rows, std::int16_t cols) {
+  std::string name;
+  if (!dateiname_lesen(prompt, name)) return false;
+  std::vector<std::int16_t> bild;
+  if (!bild_holen(name, bild, rows, cols)) return false;
+  bild_uebernehmen(bild, pixel);
+  return true;
+}
+
+bool bild_lesen(const char* prompt, std::int16_t* pixel, std::int16_t rows, std::int16_t cols) {
+  if (!bild_laden(prompt, pixel, rows, cols)) return false;
+  echo_drucken(pixel, rows, cols);
+  return true;
 }
 
 void bild_zeigen(const std::int16_t* pixel, std::int16_t rows, std::int16_t cols) {
@@ -151,4 +183,13 @@ void bild_zeigen(const std::int16_t* pixel, std::int16_t rows, std::int16_t cols
     for (int c = 1; c <= cols; ++c) std::printf("%s", pixel[(r - 1) * cols + c] > 0 ? "X" : ".");
     std::printf("\n");
   }
+}
+
+std::string bilddatei_text(const std::int16_t* pixel, std::int16_t rows, std::int16_t cols) {
+  std::string text = std::to_string(cols) + "\n" + std::to_string(rows) + "\n";
+  for (int r = 1; r <= rows; ++r) {
+    for (int c = 1; c <= cols; ++c) text += pixel[(r - 1) * cols + c] > 0 ? 'X' : '.';
+    text += '\n';
+  }
+  return text;
 }

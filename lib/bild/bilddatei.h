@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "konsole/eingabe.h"
 
@@ -18,6 +19,9 @@
 // row, unusable name) nothing is echoed, `pixel` keeps its content and the result is false.
 bool bild_lesen(const char* prompt, std::int16_t* pixel, std::int16_t rows, std::int16_t cols);
 
+// The same without the echo: on success nothing is printed.
+bool bild_laden(const char* prompt, std::int16_t* pixel, std::int16_t rows, std::int16_t cols);
+
 // The reading itself, from an open image file; `name` is only for messages.
 bool bild_lesen_aus(Eingabe& datei, const char* name, std::int16_t* pixel, std::int16_t rows,
                     std::int16_t cols);
@@ -25,3 +29,7 @@ bool bild_lesen_aus(Eingabe& datei, const char* name, std::int16_t* pixel, std::
 // Prints the image: after an empty line, rows lines of cols characters, "X" for a pixel above 0,
 // else ".".
 void bild_zeigen(const std::int16_t* pixel, std::int16_t rows, std::int16_t cols);
+
+// The image file of pixel[1 .. rows * cols] in the plain form the reader takes: the column count and
+// the row count on lines of their own, then each row, every line ended by a line feed.
+std::string bilddatei_text(const std::int16_t* pixel, std::int16_t rows, std::int16_t cols);

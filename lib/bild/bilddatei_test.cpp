@@ -206,6 +206,27 @@ TEST(BildLesen, EchoJeGroesse) {
   }
 }
 
+// The file text of an image is the plain form: read back it gives the same pixels, at every size.
+TEST(BilddateiText, WirdWiederGelesen) {
+  for (const GroessenFall& fall : kGroessen) {
+    std::int16_t pixel[8] = {7, 7, 7, 7, 7, 7, 7, 7};
+    std::int16_t wieder[8] = {7, 7, 7, 7, 7, 7, 7, 7};
+    testing::internal::CaptureStdout();
+    {
+      Quelle datei(fall.datei, true);
+      ASSERT_TRUE(bild_lesen_aus(*datei, "test.txt", pixel, fall.rows, fall.cols)) << fall.datei;
+    }
+    const std::string text = bilddatei_text(pixel, fall.rows, fall.cols);
+    Quelle kopie(text, true);
+    EXPECT_TRUE(bild_lesen_aus(*kopie, "kopie.txt", wieder, fall.rows, fall.cols)) << text;
+    std::fflush(stdout);
+    testing::internal::GetCapturedStdout();
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(wieder[i], pixel[i]) << text;
+  }
+  const std::int16_t pixel[] = {0, -1, 1, 1, -1, -1, -1};
+  EXPECT_EQ(bilddatei_text(pixel, 2, 3), "3\n2\n.XX\n...\n");
+}
+
 TEST(BildZeigen, NullUndMinusEinsAlsPunkt) {
   const std::int16_t pixel[] = {99, -1, 1, 0, 1, 5, -7};
   testing::internal::CaptureStdout();

@@ -262,17 +262,16 @@ void netz_einlesen(N& netz) {
 
 template <class N>
 void netz_zufall(N& netz) {
-  std::int16_t startwert = 0;
   float a = 0;
   std::printf("\n");
-  frage_ganz("Startwert des Zufallsgenerators ? ", startwert);
+  const std::uint64_t startwert = frage_startwert();
   for (;;) {
     frage_reell("Groesster Betrag a der Zufallsgewichte ? ", a);
     if (a > 0 && std::isfinite(a)) break;
     std::printf("\nFehler! a muss eine endliche Zahl groesser als 0 sein.\n");
     nach_ablehnung();
   }
-  SplitMix64 zufall(static_cast<std::uint64_t>(startwert));
+  SplitMix64 zufall(startwert);
   gewichte_zufaellig(netz, zufall, a);
   netz.s = 0;
 }

@@ -58,6 +58,12 @@ void frage_reell(const char* frage, float& wert) {
   erfragen([frage] { std::fputs(frage, stdout); }, wert);
 }
 
+std::uint64_t frage_startwert() {
+  std::int16_t startwert = 0;
+  frage_ganz("Startwert des Zufallsgenerators ? ", startwert);
+  return static_cast<std::uint64_t>(startwert);
+}
+
 void frage_bereich(const char* frage, const char* name, std::int16_t& wert, int min, int max) {
   for (;;) {
     std::int16_t antwort = wert;

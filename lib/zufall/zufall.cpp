@@ -13,3 +13,11 @@ float SplitMix64::gleichverteilt(float a) {
   const double u = double(k) / 16777216.0;  // 2^24
   return float(double(a) * (2.0 * u - 1.0));
 }
+
+std::uint64_t SplitMix64::ganzzahl_unter(std::uint64_t grenze) {
+  // (2^64 - grenze) mod grenze, computed in 64 bits, is 2^64 mod grenze.
+  const std::uint64_t verworfen = (0 - grenze) % grenze;
+  std::uint64_t z = naechster();
+  while (z < verworfen) z = naechster();
+  return z % grenze;
+}

@@ -77,4 +77,52 @@ TEST(SplitMix64, WerteBleibenImIntervall) {
   }
 }
 
+// Whole numbers below a bound, computed beside the generator with Python integers: an output z is
+// redrawn while z < 2^64 mod grenze, then z mod grenze is taken. With grenze = 2^63 + 1 nearly half of
+// the outputs are redrawn: from seed 0 the second and third outputs are, so the second value comes from
+// the fourth output. A plain z mod grenze would give other values there.
+struct Ganzzahlen {
+  std::uint64_t startwert;
+  std::uint64_t grenze;
+  std::uint64_t werte[4];
+};
+
+constexpr Ganzzahlen kGanzzahlen[] = {
+    {0, 10, {5, 0, 9, 4}},
+    {42, 99, {64, 82, 90, 45}},
+    {1, 2, {1, 1, 0, 1}},
+    {1, 1, {0, 0, 0, 0}},
+    {0,
+     0x8000000000000001u,
+     {0x6220A8397B1DCDAEu, 0x788BB8A8724C81EBu, 0x4584133AC916AB3Bu, 0x73B8488C368CB0A5u}},
+};
+
+TEST(SplitMix64, GanzzahlenUnterEinerGrenzeSindFest) {
+  for (const Ganzzahlen& g : kGanzzahlen) {
+    SplitMix64 z(g.startwert);
+    for (std::uint64_t erwartet : g.werte)
+      EXPECT_EQ(z.ganzzahl_unter(g.grenze), erwartet)
+          << "Startwert " << g.startwert << ", Grenze " << g.grenze;
+  }
+}
+
+// Every value below the bound comes about equally often (30000 draws, 10000 expected each, a standard
+// deviation of about 82), and none at or above it.
+TEST(SplitMix64, GanzzahlenSindGleichverteilt) {
+  for (std::uint64_t grenze : {2u, 3u, 7u}) {
+    SplitMix64 z(2024);
+    std::uint64_t anzahl[7] = {};
+    const int ziehungen = int(10000 * grenze);
+    for (int k = 0; k < ziehungen; ++k) {
+      const std::uint64_t w = z.ganzzahl_unter(grenze);
+      ASSERT_LT(w, grenze);
+      ++anzahl[w];
+    }
+    for (std::uint64_t w = 0; w < grenze; ++w) {
+      EXPECT_GT(anzahl[w], 9500u) << "Grenze " << grenze << ", Wert " << w;
+      EXPECT_LT(anzahl[w], 10500u) << "Grenze " << grenze << ", Wert " << w;
+    }
+  }
+}
+
 }  // namespace

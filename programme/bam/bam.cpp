@@ -55,12 +55,13 @@ void einlesen() { bam_einlesen(bam, kNMeldung); }
 // The parameters in effect, for the help.
 void parameter_zeigen() { std::printf("  n = %d, m = %d\n", bam.n, bam.m); }
 
-// How to read a recall, for the help.
+// How to read a recall and the experiments to try with it, for the help.
 // One paragraph: the help breaks it into lines.
 constexpr const char* kAbrufHinweis =
-    "Der Abruf (a) zeigt in jedem Durchlauf x, wie der Durchlauf beginnt, und y, wie er endet. Er "
-    "endet, sobald ein Durchlauf nach dem ersten y nicht mehr aendert, wenn sich ein Zustand wiederholt, "
-    "oder nach 100 Durchlaeufen.\n";
+    "Der Abruf (a) zeigt je Durchlauf x zu Beginn und y am Ende; er endet, wenn ein Durchlauf nach dem "
+    "ersten y nicht aendert, ein Zustand wiederkehrt oder nach 100 Durchlaeufen. Versuch: ein gelerntes x "
+    "mit einigen umgedrehten Vorzeichen eintippen. Wie viele vertraegt der Abruf, wie viele gelernte "
+    "Paare?\n";
 
 constexpr Befehl befehle[] = {
     {'l', "lernen", "liest ein Paar x, y und speichert es (Hebb-Regel)", lernen},

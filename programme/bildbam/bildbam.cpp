@@ -5,6 +5,7 @@
 
 #include "bild/bilddatei.h"
 #include "bild/bildmasse.h"
+#include "bild/rauschen.h"
 #include "bipolar/bam_speicher.h"
 #include "konsole/aufruf.h"
 #include "konsole/dialog.h"
@@ -64,18 +65,22 @@ void zeigen() {
 void speichern() { bam_speichern(bam, kNMeldung); }
 void einlesen() { bam_einlesen(bam, kNMeldung); }
 
+// A noisy copy of an input image, for recalls from it.
+void rauschen() { bild_rauschen(kEingabePrompt, zeilen_ein, spalten_ein); }
+
 // The parameters in effect, for the help.
 void parameter_zeigen() {
   std::printf("  Eingabebild %d Zeilen, %d Spalten (n = %d)\n", zeilen_ein, spalten_ein, bam.n);
   std::printf("  Ausgabebild %d Zeilen, %d Spalten (m = %d)\n", zeilen_aus, spalten_aus, bam.m);
 }
 
-// How to read a recall, for the help.
+// How to read a recall and the experiments to try with it, for the help.
 // One paragraph: the help breaks it into lines.
 constexpr const char* kAbrufHinweis =
-    "Der Abruf (a) zeigt in jedem Durchlauf das Eingabebild, wie der Durchlauf beginnt, und das "
-    "Ausgabebild, wie er endet (X fuer +1, . fuer -1). Er endet, sobald ein Durchlauf nach dem ersten das "
-    "Ausgabebild nicht mehr aendert, wenn sich ein Zustand wiederholt, oder nach 100 Durchlaeufen.\n";
+    "Der Abruf (a) zeigt je Durchlauf das Eingabebild zu Beginn und das Ausgabebild am Ende (X fuer +1, . "
+    "fuer -1), bis ein Durchlauf nach dem ersten es nicht mehr aendert, ein Zustand wiederkehrt oder 100 "
+    "gelaufen sind. Versuch: Kopien mit Rauschen (r) abrufen. Wie viel Prozent vertraegt der Abruf, wie "
+    "viele Paare?\n";
 
 constexpr Befehl befehle[] = {
     {'l', "lernen", "liest ein Bildpaar und speichert es (Hebb-Regel)", lernen},
@@ -84,6 +89,7 @@ constexpr Befehl befehle[] = {
     {'v', "veraendern", "fragt die Bildgroessen neu ab und setzt die Gewichte auf 0", veraendern},
     {'s', "speichern", "speichert die Gewichte in einer Datei", speichern},
     {'e', "einlesen", "liest die Gewichte aus einer Datei", einlesen},
+    {'r', "rauschen", "schreibt eine Kopie eines Eingabebilds mit umgekehrten Pixeln", rauschen},
 };
 
 }  // namespace

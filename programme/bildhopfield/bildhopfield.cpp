@@ -4,6 +4,7 @@
 
 #include "bild/bilddatei.h"
 #include "bild/bildmasse.h"
+#include "bild/rauschen.h"
 #include "bipolar/wiederholung.h"
 #include "gedaechtnis.h"
 #include "konsole/aufruf.h"
@@ -61,22 +62,27 @@ void ausfuehren() {
   }
 }
 
+// A noisy copy of an image of the current size, for recalls from it.
+void rauschen() { bild_rauschen(kPrompt, zeilen, spalten); }
+
 // The parameters in effect, for the help.
 void parameter_zeigen() {
   std::printf("  Bild %d Zeilen, %d Spalten (n = %d)\n", zeilen, spalten, gedaechtnis.n);
 }
 
-// How to read a recall, for the help.
-// One paragraph: the help breaks it into lines.
+// How to read a recall and the experiments to try with it, for the help.
+// Two paragraphs, each starting a line: the help breaks them into lines.
 constexpr const char* kAbrufHinweis =
     "Der Abruf (a) zeigt das gelesene Bild und nach jedem Durchlauf ueber alle Pixel das Bild, wie es "
     "dann ist (X fuer +1, . fuer -1). Er endet, sobald ein Durchlauf kein Pixel aendert, wenn sich ein "
-    "Bild wiederholt, oder nach 100 Durchlaeufen.\n";
+    "Bild wiederholt, oder nach 100 Durchlaeufen.\nVersuch: Kopien eines gelernten Bildes mit Rauschen (r) "
+    "abrufen. Wie viel Prozent umgekehrter Pixel vertraegt der Abruf, wie viele gelernte Bilder?\n";
 
 constexpr Befehl befehle[] = {
     {'l', "lernen", "liest ein Bild und lernt es", lernen},
     {'a', "ausfuehren", "stellt aus einem Bild das gelernte wieder her", ausfuehren},
     {'v', "veraendern", "fragt die Bildgroesse neu ab und setzt die Gewichte auf 0", veraendern},
+    {'r', "rauschen", "schreibt eine Kopie eines Bildes mit umgekehrten Pixeln", rauschen},
 };
 
 }  // namespace
