@@ -8,6 +8,7 @@
 #include "backprop/gitter.h"
 #include "bpbedienung/bedienung.h"
 #include "bpbedienung/fehlertabelle.h"
+#include "bpbedienung/innen.h"
 #include "konsole/aufruf.h"
 #include "konsole/dialog.h"
 #include "konsole/menue.h"
@@ -54,6 +55,7 @@ void zeigen() { netz_zeigen(netz); }
 void speichern() { netz_speichern(netz); }
 void einlesen() { netz_einlesen(netz); }
 void regellos() { netz_zufall(netz); }
+void innen() { netz_innen(netz); }
 
 // The grid of lernen with the outputs for the current weights.
 void tabelle() {
@@ -96,6 +98,7 @@ constexpr Befehl befehle[] = {
     {'k', "karte", "zeigt die Ausgabe ueber dem Einheitsquadrat und das Zielgebiet", karte},
     {'f', "fehlerkurve", "zeigt den Fehler jedes Lernzyklus des letzten lernen als Kurve", fehlerkurve},
     {'p', "plotten", "speichert Karte und Fehlerkurve als SVG-Bild in einer Datei", plotten},
+    {'i', "innen", "zeigt die Ausgabe jedes verborgenen Neurons als kleine Karte", innen},
 };
 
 }  // namespace
