@@ -1,5 +1,6 @@
 // Every view of every program at its largest sizes fits a terminal of 80 x 24: no line is wider than
-// 80 columns, and the help h, the map k and the error curve f fit 24 rows with the menu under them.
+// 80 columns, and the help h, the map k, the error curve f and the maps of the hidden neurons i fit 24
+// rows with the menu under them.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -77,6 +78,8 @@ const Ansicht kAnsichten[] = {
     {"bpassoz", "zeigen", kBpassoz, "z"},
     {"bpassoz", "fehlerkurve", kBpassoz, "f", true},
     {"bpassoz", "karte", kBpassozKarte, "k\n9", true},
+    {"bpassoz", "innen", kBpassoz, "i"},
+    {"bpassoz", "innen_karten", kBpassozKarte, "i\n5", true},
     {"bpgitter", "hilfe", kBpgitter, "h", true},
     {"bpgitter", "weiter", kBpgitter, "w"},
     {"bpgitter", "ausfuehren", kBpgitter, "a 0.5 0.5"},
@@ -85,6 +88,7 @@ const Ansicht kAnsichten[] = {
     {"bpgitter", "zeigen", kBpgitter, "z"},
     {"bpgitter", "karte", kBpgitter, "k", true},
     {"bpgitter", "fehlerkurve", kBpgitter, "f", true},
+    {"bpgitter", "innen", kBpgitter, "i\n25", true},
     {"stufennetz", "hilfe", kStufennetz, "h", true},
     {"stufennetz", "ausfuehren", kStufennetz, "a 0.5 0.5"},
     {"stufennetz", "karte", kStufennetz, "k", true},

@@ -21,7 +21,7 @@ void innen_karten(const N& netz) {
     frage_bereich(frage, "p", von, 1, netz.q);
   }
   const int bis = std::min<int>(netz.q, von + kInnenJeBildschirm - 1);
-  std::printf("\nAusgabe h[p] der verborgenen Neuronen %d bis %d von q = %d nach %d Lernzyklen,\n", von, bis,
+  std::printf("\nAusgabe h[p] der verborgenen Neuronen %d bis %d von %d nach %d Lernzyklen,\n", von, bis,
               netz.q, netz.s);
   std::printf("ueber jeder Karte die Gewichte w[1][p], w[2][p] und der Schwellwert theta[p]:\n\n");
   const std::vector<Kleinkartenblock> bloecke = innen_bloecke(netz, von, bis);
@@ -33,10 +33,9 @@ void innen_karten(const N& netz) {
 template <class N>
 void innen_tabelle(const N& netz) {
   const int schritt = sizeof(netz.x[0]) / sizeof(float);
-  std::printf("\nAusgabe h[p] der verborgenen Neuronen fuer jede Assoziation mu nach %d Lernzyklen:\n\n",
-              netz.s);
+  std::printf("\nAusgabe h[p] der verborgenen Neuronen je Assoziation mu nach %d Lernzyklen:\n\n", netz.s);
   std::printf("  mu");
-  for (int p = 1; p <= netz.q; ++p) std::printf("   h[%d]", p);
+  for (int p = 1; p <= netz.q; ++p) std::printf("    h[%d]", p);
   std::printf("\n");
   for (int mu = 1; mu <= netz.t; ++mu) {
     std::printf("%4d", mu);
