@@ -143,7 +143,7 @@ constexpr Befehl befehle[] = {
     {'k', "karte", "zeigt eine Ausgabe ueber dem Einheitsquadrat (nur fuer n = 2)", karte},
     {'f', "fehlerkurve", "zeigt den Fehler jedes Lernzyklus des letzten lernen als Kurve", fehlerkurve},
     {'p', "plotten", "speichert Karte (nur n = 2) und Fehlerkurve als SVG-Bild", plotten},
-    {'i', "innen", "zeigt die Ausgabe jedes verborgenen Neurons (Karten fuer n = 2)", innen},
+    {'i', "innen", "zeigt die Ausgabe jedes verborgenen Neurons (Karte bei n = 2)", innen},
 };
 
 }  // namespace
