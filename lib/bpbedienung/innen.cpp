@@ -1,6 +1,7 @@
 #include "bpbedienung/innen.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
