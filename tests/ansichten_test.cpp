@@ -1,6 +1,6 @@
 // Every view of every program at its largest sizes fits a terminal of 80 x 24: no line is wider than
-// 80 columns, and the help h, the map k, the error curve f and the noisy copy r fit 24 rows with the
-// menu under them.
+// 80 columns, and the help h, the map k, the error curve f, the noisy copy r and the maps of the
+// hidden neurons i fit 24 rows with the menu under them.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -88,6 +88,8 @@ const Ansicht kAnsichten[] = {
     {"bpassoz", "zeigen", kBpassoz, "z"},
     {"bpassoz", "fehlerkurve", kBpassoz, "f", true},
     {"bpassoz", "karte", kBpassozKarte, "k\n9", true},
+    {"bpassoz", "innen", kBpassoz, "i"},
+    {"bpassoz", "innen_karten", kBpassozKarte, "i\n5", true},
     {"bpassoz", "naechster", kBpassoz, "n"},
     {"bpassoz", "naechster_klein", kBpassozSchritte, "n", true},
     {"bpgitter", "hilfe", kBpgitter, "h", true},
@@ -98,6 +100,7 @@ const Ansicht kAnsichten[] = {
     {"bpgitter", "zeigen", kBpgitter, "z"},
     {"bpgitter", "karte", kBpgitter, "k", true},
     {"bpgitter", "fehlerkurve", kBpgitter, "f", true},
+    {"bpgitter", "innen", kBpgitter, "i\n25", true},
     {"bpgitter", "naechster", kBpgitter, "n"},
     {"bpgitter", "naechster_klein", "2\n2\n1\n0.5\n1\n0\nn\nn\nn\n", "n", true},
     {"stufennetz", "hilfe", kStufennetz, "h", true},

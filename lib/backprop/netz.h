@@ -79,13 +79,19 @@ float netzeingabe(const N& netz, int p, const float* v, int schritt) {
   return net;
 }
 
+// Output h of hidden neuron p for the input vector v: transferfunktion of its net input less theta[p].
+template <class N>
+float verborgene_ausgabe(const N& netz, int p, const float* v, int schritt) {
+  float net = netzeingabe(netz, p, v, schritt);
+  return transferfunktion(netz.beta, float(double(net) - double(netz.theta[p])));
+}
+
 // Output j of the linear output layer, with the hidden outputs recomputed by transferfunktion.
 template <class N>
 float ausgabe(const N& netz, int j, const float* v, int schritt) {
   float o = 0;
   for (int p = 1; p <= netz.q; ++p) {
-    float net = netzeingabe(netz, p, v, schritt);
-    float h = transferfunktion(netz.beta, float(double(net) - double(netz.theta[p])));
+    float h = verborgene_ausgabe(netz, p, v, schritt);
     o = float(double(o) + double(netz.g[p][j]) * double(h));
   }
   return o;

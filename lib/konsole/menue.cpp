@@ -55,10 +55,15 @@ void hilfe_zeigen(std::span<const Befehl> befehle, void (*parameter_zeigen)(), c
   parameter_zeigen();
 }
 
+// A program with many commands has a long list: then "h fuer Hilfe." takes a line of its own, so
+// that the message stays within 80 columns.
 void unbekannt(std::span<const Befehl> befehle) {
-  std::printf("\nUnbekannter Befehl. Moegliche Befehle:");
-  for (const Befehl& b : befehle) std::printf(" %c", b.buchstabe);
-  std::printf(" %c, %c fuer Hilfe.\n", kBeenden.buchstabe, kHilfe.buchstabe);
+  std::string liste = "Unbekannter Befehl. Moegliche Befehle:";
+  for (const Befehl& b : befehle) liste += {' ', b.buchstabe};
+  liste += {' ', kBeenden.buchstabe, ','};
+  const std::string hilfe = std::string{kHilfe.buchstabe} + " fuer Hilfe.";
+  const bool passt = liste.size() + 1 + hilfe.size() <= kZeilenbreite;
+  std::printf("\n%s%c%s\n", liste.c_str(), passt ? ' ' : '\n', hilfe.c_str());
 }
 
 // Blanks and line ends at the menu are no commands: the menu simply comes again.

@@ -8,6 +8,7 @@
 #include "backprop/netz.h"
 #include "bpbedienung/bedienung.h"
 #include "bpbedienung/fehlertabelle.h"
+#include "bpbedienung/innen.h"
 #include "konsole/assoziationstabelle.h"
 #include "konsole/aufruf.h"
 #include "konsole/dialog.h"
@@ -72,6 +73,15 @@ void tabelle() {
     return;
   }
   assoziationen_zeigen(netz);
+}
+
+// For n = 2 the maps of the hidden neurons need no associations; the table of other n shows them.
+void innen() {
+  if (netz.n != 2 && !assoziationen_da) {
+    std::fputs(kKeineAssoziationen, stdout);
+    return;
+  }
+  netz_innen(netz);
 }
 
 void ausfuehren() { netz_ausfuehren(netz); }
@@ -154,6 +164,7 @@ constexpr Befehl befehle[] = {
     {'k', "karte", "zeigt eine Ausgabe ueber dem Einheitsquadrat (nur fuer n = 2)", karte},
     {'f', "fehlerkurve", "zeigt den Fehler jedes Lernzyklus des letzten lernen als Kurve", fehlerkurve},
     {'p', "plotten", "speichert Karte (nur n = 2) und Fehlerkurve als SVG-Bild", plotten},
+    {'i', "innen", "zeigt die Ausgabe jedes verborgenen Neurons (Karte bei n = 2)", innen},
     {'n', "naechster", "Schritt: lernt eine Assoziation und zeigt jede Korrektur", naechster_schritt},
 };
 

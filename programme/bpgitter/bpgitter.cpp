@@ -8,6 +8,7 @@
 #include "backprop/gitter.h"
 #include "bpbedienung/bedienung.h"
 #include "bpbedienung/fehlertabelle.h"
+#include "bpbedienung/innen.h"
 #include "konsole/aufruf.h"
 #include "konsole/dialog.h"
 #include "konsole/menue.h"
@@ -71,6 +72,7 @@ void regellos() {
   mu_naechster = 1;
   netz_zufall(netz);
 }
+void innen() { netz_innen(netz); }
 
 // The grid of lernen with the outputs for the current weights.
 void tabelle() {
@@ -113,6 +115,7 @@ constexpr Befehl befehle[] = {
     {'k', "karte", "zeigt die Ausgabe ueber dem Einheitsquadrat und das Zielgebiet", karte},
     {'f', "fehlerkurve", "zeigt den Fehler jedes Lernzyklus des letzten lernen als Kurve", fehlerkurve},
     {'p', "plotten", "speichert Karte und Fehlerkurve als SVG-Bild in einer Datei", plotten},
+    {'i', "innen", "zeigt die Ausgabe jedes verborgenen Neurons als kleine Karte", innen},
     {'n', "naechster", "Schritt: lernt einen Gitterpunkt und zeigt jede Korrektur", naechster_schritt},
 };
 
