@@ -11,16 +11,24 @@
 #include "zufall/zufall.h"
 
 template <class N>
-void lernzyklen(N& netz, Fehlerverlauf& verlauf) {
+std::string laufparameter(const N& netz) {
+  char text[96];  // Lernlaeufe::beginnen cuts the name to its size
+  std::snprintf(text, sizeof text, "beta = %g, lambda = %g, epsilon = %g", druckwert(netz.beta),
+                druckwert(netz.lambda), druckwert(netz.epsilon));
+  return text;
+}
+
+template <class N>
+void lernzyklen(N& netz, Lernlaeufe& laeufe) {
   netz.s = 0;
-  verlauf.leeren();
+  laeufe.beginnen(laufparameter(netz).c_str());
   const int intervall = netz.s_max / 100 >= 1 ? netz.s_max / 100 : 1;
   Unterbrechbar unterbrechbar;
   Lernlauf<N> lauf(netz);
   for (;;) {
     ++netz.s;
     const float E = lauf.zyklus();
-    verlauf.eintragen(E);
+    laeufe.eintragen(E);
     if (netz.s % intervall == 0) {
       std::printf("\nEs wurden bereits %8d Lernzyklen durchlaufen! ", netz.s);
       std::printf("\nDer summierte quadrierte Fehler lautet: %f ", druckwert(E));
@@ -123,13 +131,15 @@ void netz_speichern(N& netz) {
 }
 
 template <class N>
-void netz_einlesen(N& netz) {
+bool netz_einlesen(N& netz) {
   netz.s = 0;
-  mit_gewichtsdatei(netz, [](const Gewichtsdatei<float>& datei) { gewichte_einlesen(datei); });
+  bool genommen = false;
+  mit_gewichtsdatei(netz, [&](const Gewichtsdatei<float>& datei) { genommen = gewichte_einlesen(datei); });
+  return genommen;
 }
 
 template <class N>
-void netz_zufall(N& netz) {
+std::int16_t netz_zufall(N& netz) {
   std::int16_t startwert = 0;
   float a = 0;
   std::printf("\n");
@@ -143,6 +153,7 @@ void netz_zufall(N& netz) {
   SplitMix64 zufall(static_cast<std::uint64_t>(startwert));
   gewichte_zufaellig(netz, zufall, a);
   netz.s = 0;
+  return startwert;
 }
 
 #define BEDIENUNG_FUER(N)                       \
@@ -151,9 +162,10 @@ void netz_zufall(N& netz) {
   template void netz_ausfuehren(N&);            \
   template void netz_zeigen(const N&);          \
   template void netz_speichern(N&);             \
-  template void netz_einlesen(N&);              \
-  template void netz_zufall(N&);
+  template bool netz_einlesen(N&);              \
+  template std::int16_t netz_zufall(N&);        \
+  template std::string laufparameter(const N&);
 BEDIENUNG_FUER(GitterNetz)
 BEDIENUNG_FUER(AssozNetz)
-template void lernzyklen(GitterNetz&, Fehlerverlauf&);
-template void lernzyklen(AssozNetz&, Fehlerverlauf&);
+template void lernzyklen(GitterNetz&, Lernlaeufe&);
+template void lernzyklen(AssozNetz&, Lernlaeufe&);

@@ -17,7 +17,7 @@
 namespace {
 
 AssozNetz netz;
-Fehlerverlauf verlauf;  // the error of every cycle of the last lernen, for f and p
+Lernlaeufe laeufe;  // the errors of the last two learning runs, for f and p
 
 // Whether netz.x and netz.y hold the associations typed at the last lernen, for weiter and tabelle.
 bool assoziationen_da = false;
@@ -34,12 +34,13 @@ void veraendern() {
   frage_bereich("Anzahl t der zu lernenden Assoziationen ? ", "t", netz.t, 0, AssozNetz::kMaxAssoziationen);
   lernparameter_fragen(netz);
   gewichte_nullen(netz);
+  laeufe.gewichte_von("Nullstart");
 }
 
 void lernen() {
   assoziationen_lesen(netz.x, netz.y, netz.n, netz.m, netz.t);
   assoziationen_da = true;
-  lernzyklen(netz, verlauf);
+  lernzyklen(netz, laeufe);
 }
 
 // Learns again, from the current weights, on the associations of the last lernen.
@@ -48,7 +49,7 @@ void weiter() {
     std::fputs(kKeineAssoziationen, stdout);
     return;
   }
-  lernzyklen(netz, verlauf);
+  lernzyklen(netz, laeufe);
 }
 
 void tabelle() {
@@ -62,8 +63,10 @@ void tabelle() {
 void ausfuehren() { netz_ausfuehren(netz); }
 void zeigen() { netz_zeigen(netz); }
 void speichern() { netz_speichern(netz); }
-void einlesen() { netz_einlesen(netz); }
-void regellos() { netz_zufall(netz); }
+void einlesen() {
+  if (netz_einlesen(netz)) laeufe.gewichte_von("eingelesen");
+}
+void regellos() { laeufe.zufallsstart(netz_zufall(netz)); }
 
 constexpr const char* kFehler = "summierter quadrierter Fehler";
 
@@ -103,15 +106,25 @@ void karte() {
   karte_zeigen(netzausgabe(j), {}, name, nullptr);
 }
 
-void fehlerkurve() { fehlerkurve_zeigen(verlauf.nach(netz.s), kFehler, false); }
+void fehlerkurve() { fehlerkurve_zeigen(laeufe.kurve(netz.s), kFehler, false); }
 
+// The picture marks the inputs of the last lernen with their target j.
 void plotten() {
   std::int16_t j;
   if (!ausgabe_waehlen(j, true)) return;
   char name[40];
   std::snprintf(name, sizeof name, "Ausgabe y[%d] des Netzes", j);
-  bild_speichern(
-      {"bpassoz: Ausgabe und Fehlerkurve", netzausgabe(j), name, {}, verlauf.nach(netz.s), kFehler});
+  static Trainingspunkt punkte[AssozNetz::kMaxAssoziationen];
+  const int anzahl = assoziationen_da ? netz.t : 0;
+  for (int mu = 1; mu <= anzahl; ++mu) punkte[mu - 1] = {netz.x[1][mu], netz.x[2][mu], netz.y[j][mu]};
+  bild_speichern({"bpassoz: Ausgabe und Fehlerkurve",
+                  netzausgabe(j),
+                  name,
+                  {},
+                  laeufe.kurve(netz.s),
+                  kFehler,
+                  false,
+                  {punkte, std::size_t(anzahl)}});
 }
 
 // The parameters in effect, for the help.

@@ -22,7 +22,7 @@ GitterNetz netz = [] {
 }();
 std::int16_t Pxy = 0;  // grid points per axis
 
-Fehlerverlauf verlauf;  // the error of every cycle of the last lernen, for f and p
+Lernlaeufe laeufe;  // the errors of the last two learning runs, for f and p
 
 // The largest grid whose Pxy * Pxy points the network holds.
 constexpr int kMaxPxy = 22;
@@ -42,18 +42,21 @@ void veraendern() {
   netz.t = static_cast<std::int16_t>(Pxy * Pxy);
   lernparameter_fragen(netz);
   gewichte_nullen(netz);
+  laeufe.gewichte_von("Nullstart");
 }
 
 void lernen() {
   gitter_erzeugen(netz, Pxy);
-  lernzyklen(netz, verlauf);
+  lernzyklen(netz, laeufe);
 }
 
 void ausfuehren() { netz_ausfuehren(netz); }
 void zeigen() { netz_zeigen(netz); }
 void speichern() { netz_speichern(netz); }
-void einlesen() { netz_einlesen(netz); }
-void regellos() { netz_zufall(netz); }
+void einlesen() {
+  if (netz_einlesen(netz)) laeufe.gewichte_von("eingelesen");
+}
+void regellos() { laeufe.zufallsstart(netz_zufall(netz)); }
 
 // The grid of lernen with the outputs for the current weights.
 void tabelle() {
@@ -72,10 +75,20 @@ constexpr const char* kZiel = "Zielgebiet (Zielfunktion)";
 constexpr const char* kFehler = "summierter quadrierter Fehler";
 
 void karte() { karte_zeigen(netzausgabe, zielfunktion, kAusgabe, kZiel); }
-void fehlerkurve() { fehlerkurve_zeigen(verlauf.nach(netz.s), kFehler, false); }
+void fehlerkurve() { fehlerkurve_zeigen(laeufe.kurve(netz.s), kFehler, false); }
+// The picture marks the grid points of lernen with their targets.
 void plotten() {
-  bild_speichern({"bpgitter: Ausgabe und Fehlerkurve", netzausgabe, kAusgabe, zielfunktion,
-                  verlauf.nach(netz.s), kFehler});
+  static Trainingspunkt punkte[GitterNetz::kMaxAssoziationen];
+  gitter_erzeugen(netz, Pxy);
+  for (int mu = 1; mu <= netz.t; ++mu) punkte[mu - 1] = {netz.x[1][mu], netz.x[2][mu], netz.y[1][mu]};
+  bild_speichern({"bpgitter: Ausgabe und Fehlerkurve",
+                  netzausgabe,
+                  kAusgabe,
+                  zielfunktion,
+                  laeufe.kurve(netz.s),
+                  kFehler,
+                  false,
+                  {punkte, std::size_t(netz.t)}});
 }
 
 // The parameters in effect, for the help.
