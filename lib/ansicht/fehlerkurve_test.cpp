@@ -265,7 +265,7 @@ TEST(Fehlerkurve, HoechstensZweiundsiebzigSpaltenUndVierundzwanzigZeilen) {
       const Kurve kurven[] = {
           lauf(werte),
           {{werte, "beta = 1, lambda = 0.5, epsilon = 0.01, Startwert -32768"}, {lang, "beta = 1"}},
-          {{werte, "t = 99, s_max = 32767, eingelesen"}, {kurz, "t = 99, s_max = 32767, Nullstart"}},
+          {{werte, "n = 10, m = 10, t = 99, eingelesen"}, {kurz, "n = 10, m = 10, t = 99, Nullstart"}},
           {{werte, "a"}, {werte, "b"}},
       };
       for (const Kurve& kurve : kurven) {

@@ -29,7 +29,7 @@ constexpr int kNullabstand = 20;
 constexpr int kAchsenabstand = 30;
 constexpr int kBreite = kFx + kFBreite + 20;  // 800
 constexpr int kLegende = kKy + kSeite + 180;  // the runs' lines, under the map's legend and the curve
-constexpr int kHoehe = kLegende + 90;
+constexpr int kHoehe = kLegende + 150;
 constexpr int kHoeheKarte = kKy + kSeite + 170;  // without a curve
 static_assert(kBreite <= 800);
 
@@ -337,7 +337,7 @@ void linie_zeichnen(std::string& svg, std::string& unendlich, std::span<const fl
   }
 }
 
-// A run's name beside a piece of its line, and its first, last and smallest error, from y on.
+// A run's name beside a piece of its line, and under it its first, last and smallest error, from y on.
 void laufwerte_zeichnen(std::string& svg, const Kurvenlauf& lauf, const Linienart& art, int y,
                         bool ganzzahlig) {
   const std::span<const float> werte = lauf.werte;
@@ -350,8 +350,8 @@ void laufwerte_zeichnen(std::string& svg, const Kurvenlauf& lauf, const Linienar
     int zyklus;
   } zahlen[] = {{"Erster", 1}, {"Letzter", anzahl}, {"Kleinster", kleinster_zyklus(werte)}};
   for (int k = 0; k < 3; ++k) {
-    anfuegen(svg, "<text x=\"%d\" y=\"%d\" font-size=\"11\">%s Fehler (Lernzyklus %d): ", 60 + 245 * k,
-             y + 16, zahlen[k].text, zahlen[k].zyklus);
+    anfuegen(svg, "<text x=\"60\" y=\"%d\" font-size=\"11\">%s Fehler (Lernzyklus %d): ", y + 15 + 15 * k,
+             zahlen[k].text, zahlen[k].zyklus);
     svg += fehlertext(werte[std::size_t(zahlen[k].zyklus - 1)], ganzzahlig) + "</text>\n";
   }
 }
@@ -372,12 +372,12 @@ void kurve_zeichnen(std::string& svg, const Bildinhalt& bild) {
 
   svg += "<g id=\"kurvenwerte\">\n";
   laufwerte_zeichnen(svg, kurve.letzter, kLetzter, kLegende, bild.ganzzahlig);
-  if (zwei) laufwerte_zeichnen(svg, kurve.voriger, kVoriger, kLegende + 40, bild.ganzzahlig);
+  if (zwei) laufwerte_zeichnen(svg, kurve.voriger, kVoriger, kLegende + 70, bild.ganzzahlig);
   svg += "</g>\n";
   if (!unendlich.empty()) {
     anfuegen(svg,
              "<text x=\"20\" y=\"%d\">! Fehler nicht endlich (inf oder nan), fehlt in der Kurve</text>\n",
-             kLegende + 80);
+             kLegende + 140);
   }
 }
 

@@ -89,7 +89,7 @@ TEST(Svg, KopfMitNamensraumUndMassen) {
   }
   EXPECT_EQ(attribut(element(mit, "<svg "), "width"), "800");
   EXPECT_EQ(attribut(element(ohne, "<svg "), "width"), "480");
-  EXPECT_EQ(attribut(element(mit, "<svg "), "height"), "690");
+  EXPECT_EQ(attribut(element(mit, "<svg "), "height"), "750");
 }
 
 TEST(Svg, ZellenDerKarte) {
@@ -211,6 +211,66 @@ TEST(Svg, TexteWerdenMaskiert) {
   Bildinhalt bild = inhalt({});
   bild.titel = "a < b & c";
   EXPECT_NE(svg_bild(bild).find("<title>a &lt; b &amp; c</title>"), std::string::npos);
+}
+
+TEST(Svg, ZweiLaeufeAufEinerAchse) {
+  // The last run 2 cycles from 1 to 0.5, the one before 3 cycles from 2 to 0: both on the axis 0..2
+  // of 3 cycles, the last one's points at the first two cycles' places.
+  const std::vector<float> letzter = {1, 0.5f}, voriger = {2, 1, 0};
+  Bildinhalt bild = inhalt({});
+  bild.kurve = {{letzter, "beta = 1, lambda = 0.5, Nullstart"},
+                {voriger, "beta = 1, lambda = 0.05, Startwert 7"}};
+  std::string svg = svg_bild(bild);
+  EXPECT_EQ(attribut(element(svg, "<path id=\"fehlerkurve\""), "d"), "M510.0 240.0L645.0 330.0");
+  std::string vorige = element(svg, "<path id=\"vorige_fehlerkurve\"");
+  EXPECT_EQ(attribut(vorige, "d"), "M510.0 60.0L645.0 240.0L780.0 420.0");
+  EXPECT_EQ(attribut(vorige, "stroke-dasharray"), "6 3");
+  // The one before is drawn first, so that the last lies on top.
+  EXPECT_LT(svg.find("id=\"vorige_fehlerkurve\""), svg.find("id=\"fehlerkurve\""));
+  EXPECT_NE(svg.find("Lernzyklen 1 bis 3"), std::string::npos);
+  std::string werte = gruppe(svg, "kurvenwerte");
+  EXPECT_NE(werte.find(">letzter Lauf: beta = 1, lambda = 0.5, Nullstart<"), std::string::npos);
+  EXPECT_NE(werte.find(">voriger Lauf: beta = 1, lambda = 0.05, Startwert 7<"), std::string::npos);
+  EXPECT_NE(werte.find(">Letzter Fehler (Lernzyklus 2): 0.500000<"), std::string::npos);
+  EXPECT_NE(werte.find(">Letzter Fehler (Lernzyklus 3): 0.000000<"), std::string::npos);
+  // Alone, the last run has no companion.
+  EXPECT_EQ(svg_bild(inhalt(letzter)).find("vorige_fehlerkurve"), std::string::npos);
+}
+
+TEST(Svg, TrainingspunkteInDerFarbeIhresZiels) {
+  const Trainingspunkt punkte[] = {
+      {0, 0, 0}, {1, 1, 1}, {0.5f, 0.25f, 0.5f}, {1.5f, 0.5f, 1}, {0.5f, -0.1f, 0}};
+  Bildinhalt bild = inhalt({});
+  bild.punkte = punkte;
+  std::string marken = gruppe(svg_bild(bild), "trainingspunkte");
+  // The corners of the square and a point inside; those outside it are left out.
+  EXPECT_EQ(anzahl(marken, "<circle "), 3u);
+  EXPECT_NE(marken.find("<circle cx=\"60.0\" cy=\"420.0\" r=\"4\" fill=\"#0000ff\"/>"), std::string::npos);
+  EXPECT_NE(marken.find("<circle cx=\"420.0\" cy=\"60.0\" r=\"4\" fill=\"#ff0000\"/>"), std::string::npos);
+  EXPECT_NE(marken.find("<circle cx=\"240.0\" cy=\"330.0\" r=\"4\" fill=\"#ffffff\"/>"), std::string::npos);
+  EXPECT_NE(svg_bild(bild).find(">Kreise: Trainingspunkte, gefuellt in der Farbe ihres Ziels<"),
+            std::string::npos);
+  EXPECT_EQ(svg_bild(inhalt({})).find("trainingspunkte"), std::string::npos);
+}
+
+TEST(Svg, FarbskalaNenntBereichUndZellenAusserhalb) {
+  // x1 * 3 - 1 runs from -1 to 2 across the square: a third of the columns below -0.05 (purple), a
+  // third from 1.05 on (brown); a NaN in the top left cell, one of the purple column.
+  Bildinhalt bild = inhalt({});
+  bild.wert = [](float x1, float x2) {
+    return x2 > 0.98f && x1 < 0.02f ? std::nanf("") : float(double(x1) * 3.0 - 1.0);
+  };
+  std::string skala = gruppe(svg_bild(bild), "farbskala");
+  EXPECT_NE(skala.find(">Werte der Karte von -0.9625 bis 1.963; Zellen: 519 lila, 520 braun, 1 grau<"),
+            std::string::npos)
+      << skala;
+  for (const char* text : {">lila: unter -0.05<", ">braun: ab 1.05<", ">grau: nan<"}) {
+    EXPECT_NE(skala.find(text), std::string::npos) << text;
+  }
+  bild.wert = [](float, float) { return std::nanf(""); };
+  EXPECT_NE(gruppe(svg_bild(bild), "farbskala")
+                .find(">Keine endlichen Werte in der Karte; Zellen: 0 lila, 0 braun, 1600 grau<"),
+            std::string::npos);
 }
 
 }  // namespace

@@ -79,7 +79,7 @@ std::int16_t falsche_ausgaben() {
 void lernzyklen() {
   s = 0;
   char name[Fehlerverlauf::kName];
-  std::snprintf(name, sizeof name, "t = %d, s_max = %d", t, s_max);
+  std::snprintf(name, sizeof name, "n = %d, m = %d, t = %d", schicht.n, schicht.m, t);
   laeufe.beginnen(name);
   const int intervall = s_max / 100 >= 1 ? s_max / 100 : 1;
   Unterbrechbar unterbrechbar;
