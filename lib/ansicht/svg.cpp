@@ -196,14 +196,14 @@ void farbskala_zeichnen(std::string& svg, const Flaechenfunktion& wert, bool mit
     anfuegen(svg,
              "<text x=\"%d\" y=\"%d\">Werte der Karte von %.4g bis %.4g; Zellen: %d lila, %d braun, %d "
              "grau</text>\n",
-             kKx, oben + 46, k.kleinster, k.groesster, k.lila, k.braun, k.grau);
+             kKx, oben + 56, k.kleinster, k.groesster, k.lila, k.braun, k.grau);
   } else {
     anfuegen(svg,
              "<text x=\"%d\" y=\"%d\">Keine endlichen Werte in der Karte; Zellen: %d lila, %d braun, %d "
              "grau</text>\n",
-             kKx, oben + 46, k.lila, k.braun, k.grau);
+             kKx, oben + 56, k.lila, k.braun, k.grau);
   }
-  int zeile = oben + 62;
+  int zeile = oben + 72;
   if (mit_grenze) {
     anfuegen(svg, "<text x=\"%d\" y=\"%d\">Linie: Rand des Zielgebiets</text>\n", kKx, zeile);
     zeile += 16;
@@ -248,9 +248,10 @@ double zyklus_x(int anzahl, int i) {
 void kurvenachsen_zeichnen(std::string& svg, const Bildinhalt& bild, const Fehlerachse& achse, int anzahl) {
   const int boden = kFy + kSeite;
   const int achsenhoehe = boden + (achse.nullzeile ? kAchsenabstand : 0);
-  anfuegen(svg, "<text x=\"%d\" y=\"%d\" font-size=\"14\">Fehlerkurve: %s</text>\n", kFx, kFy - 30,
+  // The headings start above the axis labels, so that they end within the picture.
+  anfuegen(svg, "<text x=\"%d\" y=\"%d\" font-size=\"14\">Fehlerkurve: %s</text>\n", kFx - 60, kFy - 30,
            xml(bild.groesse).c_str());
-  anfuegen(svg, "<text x=\"%d\" y=\"%d\">Fehlerachse %s, Lernzyklen 1 bis %d</text>\n", kFx, kFy - 12,
+  anfuegen(svg, "<text x=\"%d\" y=\"%d\">Fehlerachse %s, Lernzyklen 1 bis %d</text>\n", kFx - 60, kFy - 12,
            achse.logarithmisch ? "logarithmisch" : "linear", anzahl);
   svg += "<g id=\"kurvenachsen\">\n";
   std::string d;
