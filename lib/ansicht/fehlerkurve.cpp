@@ -370,6 +370,11 @@ void Lernlaeufe::beginnen(const char* parameter) {
   gewichte_von("fortgesetzt");
 }
 
+void Lernlaeufe::fortsetzen(int zyklus, const char* parameter, float E) {
+  if (zyklus != lauf[neuester].anzahl + 1 || zyklus == 1) beginnen(parameter);
+  eintragen(E);
+}
+
 void Lernlaeufe::gewichte_von(const char* text) { std::snprintf(herkunft, sizeof herkunft, "%s", text); }
 
 void Lernlaeufe::zufallsstart(int startwert) {

@@ -61,6 +61,9 @@ struct Lernlaeufe {
   void beginnen(const char* parameter);
   // Appends the error of a completed cycle to the current run.
   void eintragen(float E) { lauf[neuester].eintragen(E); }
+  // The error E of cycle `zyklus` (1-based) learned a step at a time: appended to the current run when
+  // that holds the cycles before it, else the first of a new run named by `parameter`.
+  void fortsetzen(int zyklus, const char* parameter, float E);
   // Where the weights came from: "Nullstart" (v), "eingelesen" (e), a seed of r.
   void gewichte_von(const char* text);
   void zufallsstart(int startwert);

@@ -457,4 +457,25 @@ TEST(Lernlaeufe, JederLaufNimmtDenPlatzDesAelteren) {
   EXPECT_EQ(std::string(laeufe.lauf[laeufe.neuester].name), std::string(Fehlerverlauf::kName - 1, 'x'));
 }
 
+TEST(Lernlaeufe, SchrittweiseGelernteZyklenSetzenDenLaufFort) {
+  static Lernlaeufe laeufe;
+  laeufe.beginnen("l");
+  laeufe.eintragen(4);
+  // Cycle 2 after the run's cycle 1 continues it; cycle 1 again (after v, e or r) begins a run.
+  laeufe.fortsetzen(2, "n", 3);
+  Kurve k = laeufe.kurve(2);
+  ASSERT_EQ(k.letzter.werte.size(), 2u);
+  EXPECT_EQ(k.letzter.werte[1], 3.0f);
+  EXPECT_STREQ(k.letzter.name, "l, Nullstart");
+  laeufe.zufallsstart(9);
+  laeufe.fortsetzen(1, "n", 2);
+  k = laeufe.kurve(1);
+  EXPECT_STREQ(k.letzter.name, "n, Startwert 9");
+  EXPECT_EQ(k.voriger.werte.size(), 2u);
+  // A cycle that does not follow the run's last one (the run was not of these weights) begins one too.
+  laeufe.fortsetzen(5, "n", 1);
+  EXPECT_EQ(laeufe.kurve(1).letzter.werte.size(), 1u);
+  EXPECT_STREQ(laeufe.kurve(1).letzter.name, "n, fortgesetzt");
+}
+
 }  // namespace
