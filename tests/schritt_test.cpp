@@ -69,7 +69,8 @@ TEST_P(Schritte, TMalNIstEinLernzyklus) {
     return stelle == std::string::npos ? std::string() : ausgabe.substr(stelle);
   };
   EXPECT_NE(ab_zeigen(schrittweise).find("nach        2 Lernzyklen"), std::string::npos);
-  EXPECT_NE(ab_zeigen(schrittweise).find("Fehlerkurve des letzten Lernens"), std::string::npos);
+  // The curve, of one run or with the run before it.
+  EXPECT_NE(ab_zeigen(schrittweise).find("(summierter quadrierter Fehler)"), std::string::npos);
   EXPECT_EQ(ab_zeigen(schrittweise), ab_zeigen(zyklisch));
   EXPECT_EQ(datei_schrittweise, datei_zyklisch);
 }

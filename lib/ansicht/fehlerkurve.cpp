@@ -44,8 +44,10 @@ struct Spalte {
   bool unendlich = false;
 };
 
+// The cycles von..bis of a run, as far as it has them.
 Spalte spalte_sammeln(std::span<const float> werte, const Fehlerachse& achse, int von, int bis) {
   Spalte s;
+  if (bis >= int(werte.size())) bis = int(werte.size()) - 1;
   for (int i = von; i <= bis; ++i) {
     double v = werte[std::size_t(i)];
     if (!std::isfinite(v)) {
@@ -77,6 +79,25 @@ int spalte_von(int anzahl, int spalten, int i) {
 
 void zahl_anfuegen(std::string& text, float wert, bool ganzzahlig) {
   text += fehlertext(wert, ganzzahlig) + "\n";
+}
+
+// A cell of the plot: which runs pass through it.
+constexpr unsigned char kLetzter = 1, kVoriger = 2;
+char zeichen(unsigned char zelle) { return zelle == kLetzter ? '*' : zelle == kVoriger ? 'o' : '#'; }
+
+// The symbols' cell of a number line of two runs: "* 0.499373 (Zyklus 1254)", 32 wide.
+void lauf_zahl_anfuegen(std::string& text, char symbol, std::span<const float> werte, int zyklus,
+                        bool ganzzahlig) {
+  std::string zelle;
+  anfuegen(zelle, " %c %s (Zyklus %d)", symbol,
+           fehlertext(werte[std::size_t(zyklus - 1)], ganzzahlig).c_str(), zyklus);
+  anfuegen(text, "%-32s", zelle.c_str());
+}
+
+// Ends a line of the plot without trailing blanks.
+void zeile_beenden(std::string& text) {
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  text += '\n';
 }
 
 }  // namespace
@@ -114,14 +135,20 @@ double log10_genau(double wert) {
 }
 
 Fehlerachse fehlerachse(std::span<const float> werte, bool ganzzahlig) {
+  return fehlerachse(Kurve{{werte}, {}}, ganzzahlig);
+}
+
+Fehlerachse fehlerachse(const Kurve& kurve, bool ganzzahlig) {
   constexpr double kUnendlich = std::numeric_limits<double>::infinity();
   double kleinste = kUnendlich, groesste = -kUnendlich, kleinste_positive = kUnendlich;
-  for (float w : werte) {
-    if (!std::isfinite(w)) continue;
-    double v = w;
-    if (v < kleinste) kleinste = v;
-    if (v > groesste) groesste = v;
-    if (v > 0 && v < kleinste_positive) kleinste_positive = v;
+  for (std::span<const float> werte : {kurve.letzter.werte, kurve.voriger.werte}) {
+    for (float w : werte) {
+      if (!std::isfinite(w)) continue;
+      double v = w;
+      if (v < kleinste) kleinste = v;
+      if (v > groesste) groesste = v;
+      if (v > 0 && v < kleinste_positive) kleinste_positive = v;
+    }
   }
   Fehlerachse achse;
   if (kleinste == kUnendlich) {
@@ -207,16 +234,16 @@ int kleinster_zyklus(std::span<const float> werte) {
   return zyklus;
 }
 
-std::string fehlerkurve_text(std::span<const float> werte, const char* groesse, bool ganzzahlig) {
-  const int anzahl = int(werte.size());
-  const Fehlerachse achse = fehlerachse(werte, ganzzahlig);
+std::string fehlerkurve_text(const Kurve& kurve, const char* groesse, bool ganzzahlig) {
+  const std::span<const float> werte = kurve.letzter.werte;
+  const std::span<const float> vorige = kurve.voriger.werte;
+  const bool zwei = !vorige.empty();
+  const int anzahl = int(werte.size() > vorige.size() ? werte.size() : vorige.size());
+  const Fehlerachse achse = fehlerachse(kurve, ganzzahlig);
   const int spalten = spaltenzahl(anzahl, kBreite);
 
-  // The plot: rows 0..20 of the axis and, below them, the row of the zeros.
-  char feld[kZeilen + 1][kBreite];
-  for (auto& reihe : feld) {
-    for (char& z : reihe) z = ' ';
-  }
+  // The plot: rows 0..12 of the axis and, below them, the row of the zeros; each cell the runs in it.
+  unsigned char feld[kZeilen + 1][kBreite] = {};
   const int nullreihe = kZeilen;
   bool null_gezeigt = false, unendlich_gezeigt = false;
   int wenigste = anzahl, meiste = 0;
@@ -225,34 +252,45 @@ std::string fehlerkurve_text(std::span<const float> werte, const char* groesse, 
     spaltenbereich(anzahl, spalten, k, von, bis);
     if (bis - von + 1 < wenigste) wenigste = bis - von + 1;
     if (bis - von + 1 > meiste) meiste = bis - von + 1;
-    Spalte s = spalte_sammeln(werte, achse, von, bis);
-    for (int r = s.unten; r <= s.oben; ++r) feld[r][k] = '*';
-    if (s.null) feld[nullreihe][k] = '0';
-    if (s.unendlich) feld[kZeilen - 1][k] = '!';
-    null_gezeigt = null_gezeigt || s.null;
-    unendlich_gezeigt = unendlich_gezeigt || s.unendlich;
+    for (auto [lauf, bit] : {std::pair{werte, kLetzter}, std::pair{vorige, kVoriger}}) {
+      Spalte s = spalte_sammeln(lauf, achse, von, bis);
+      for (int r = s.unten; r <= s.oben; ++r) feld[r][k] |= bit;
+      if (s.null) feld[nullreihe][k] |= bit;
+      null_gezeigt = null_gezeigt || s.null;
+      unendlich_gezeigt = unendlich_gezeigt || s.unendlich;
+      if (s.unendlich) feld[kZeilen - 1][k] = 0xff;
+    }
   }
+  // A plot row as text: '0' in the zero row, '!' for values that are not finite.
+  auto reihe_anfuegen = [&](std::string& text, int r) {
+    for (int k = 0; k < spalten; ++k) {
+      unsigned char zelle = feld[r][k];
+      text += zelle == 0 ? ' ' : zelle == 0xff ? '!' : r == nullreihe ? '0' : zeichen(zelle);
+    }
+    zeile_beenden(text);
+  };
 
   const std::vector<Achsenmarke> marken = fehlermarken(achse, ganzzahlig);
   std::string marke_der_zeile[kZeilen];
   for (const Achsenmarke& m : marken) marke_der_zeile[zeile(m.lage)] = m.text;
 
   std::string text;
-  anfuegen(text, "\nFehlerkurve des letzten Lernens (%s)\n", groesse);
-  anfuegen(text, "Fehlerachse %s von %s bis %s\n", achse.logarithmisch ? "logarithmisch" : "linear",
-           marken.front().text.c_str(), marken.back().text.c_str());
+  const char* art = achse.logarithmisch ? "logarithmisch" : "linear";
+  if (zwei) {
+    anfuegen(text, "\nDie letzten zwei Lernlaeufe (%s), %s\n", groesse, art);
+    anfuegen(text, "* letzter Lauf: %s\no voriger Lauf: %s\n", kurve.letzter.name, kurve.voriger.name);
+  } else {
+    anfuegen(text, "\nFehlerkurve des letzten Lernens (%s), %s\n", groesse, art);
+    if (*kurve.letzter.name != '\0') anfuegen(text, "Lauf: %s\n", kurve.letzter.name);
+  }
   for (int r = kZeilen - 1; r >= 0; --r) {
     bool markiert = !marke_der_zeile[r].empty();
     anfuegen(text, "%9s %c ", marke_der_zeile[r].c_str(), markiert ? '+' : '|');
-    text.append(feld[r], std::size_t(spalten));
-    while (text.back() == ' ') text.pop_back();
-    text += '\n';
+    reihe_anfuegen(text, r);
   }
   if (achse.nullzeile) {
     anfuegen(text, "%9s ~ ", "0");
-    text.append(feld[nullreihe], std::size_t(spalten));
-    while (text.back() == ' ') text.pop_back();
-    text += '\n';
+    reihe_anfuegen(text, nullreihe);
   }
 
   // The cycle axis: ticks under the labelled cycles, each label centred under its tick where it fits.
@@ -274,35 +312,79 @@ std::string fehlerkurve_text(std::span<const float> werte, const char* groesse, 
   while (!beschriftung.empty() && beschriftung.back() == ' ') beschriftung.pop_back();
   anfuegen(text, "%*s+-%s\n%-*s%s\n", kRand - 2, "", achse_x.c_str(), kRand, "Lernzyklus",
            beschriftung.c_str());
+  const char* symbole = zwei ? "" : "* ";
   if (meiste == 1 && spalten == anzahl) {
-    text += "Je Lernzyklus eine Spalte.\n";
+    text += "Je Lernzyklus eine Spalte";
   } else if (anzahl <= spalten) {
-    anfuegen(text, "Je Lernzyklus %d Spalten.\n", spalten / anzahl);
+    anfuegen(text, "Je Lernzyklus %d Spalten", spalten / anzahl);
   } else if (wenigste == meiste) {
-    anfuegen(text, "Je Spalte %d Lernzyklen, * von kleinstem bis groesstem Fehler.\n", meiste);
+    anfuegen(text, "Je Spalte %d Lernzyklen, %svon kleinstem bis groesstem Fehler", meiste, symbole);
   } else {
-    anfuegen(text, "Je Spalte %d bis %d Lernzyklen, * von kleinstem bis groesstem Fehler.\n", wenigste,
-             meiste);
+    anfuegen(text, "Je Spalte %d bis %d Lernzyklen, %svon kleinstem bis groesstem Fehler", wenigste, meiste,
+             symbole);
   }
+  text += zwei ? "; # beide.\n" : ".\n";
   // Both notes share a line, so that the whole curve fits 24 rows.
   if (null_gezeigt) text += "0 unter der Achse: Fehler 0.";
   if (null_gezeigt && unendlich_gezeigt) text += ' ';
   if (unendlich_gezeigt) text += "! am oberen Rand: Fehler inf oder nan.";
   if (null_gezeigt || unendlich_gezeigt) text += '\n';
   const int kleinster = kleinster_zyklus(werte);
+  if (zwei) {
+    const int vorigster = kleinster_zyklus(vorige);
+    text += "Letzter Fehler  ";
+    lauf_zahl_anfuegen(text, '*', werte, int(werte.size()), ganzzahlig);
+    lauf_zahl_anfuegen(text, 'o', vorige, int(vorige.size()), ganzzahlig);
+    zeile_beenden(text);
+    text += "Kleinster Fehler";
+    lauf_zahl_anfuegen(text, '*', werte, kleinster, ganzzahlig);
+    lauf_zahl_anfuegen(text, 'o', vorige, vorigster, ganzzahlig);
+    zeile_beenden(text);
+    return text;
+  }
   anfuegen(text, "Erster Fehler    (Lernzyklus %5d): ", 1);
   zahl_anfuegen(text, werte[0], ganzzahlig);
-  anfuegen(text, "Letzter Fehler   (Lernzyklus %5d): ", anzahl);
-  zahl_anfuegen(text, werte[std::size_t(anzahl - 1)], ganzzahlig);
+  anfuegen(text, "Letzter Fehler   (Lernzyklus %5d): ", int(werte.size()));
+  zahl_anfuegen(text, werte[werte.size() - 1], ganzzahlig);
   anfuegen(text, "Kleinster Fehler (Lernzyklus %5d): ", kleinster);
   zahl_anfuegen(text, werte[std::size_t(kleinster - 1)], ganzzahlig);
   return text;
 }
 
-void fehlerkurve_zeigen(std::span<const float> werte, const char* groesse, bool ganzzahlig) {
-  if (werte.empty()) {
+void fehlerkurve_zeigen(const Kurve& kurve, const char* groesse, bool ganzzahlig) {
+  if (kurve.letzter.werte.empty()) {
     std::printf("\nFehler! Noch keine Fehlerkurve: sie entsteht beim naechsten Lernen (l).\n");
     return;
   }
-  std::fputs(fehlerkurve_text(werte, groesse, ganzzahlig).c_str(), stdout);
+  std::fputs(fehlerkurve_text(kurve, groesse, ganzzahlig).c_str(), stdout);
+}
+
+void Lernlaeufe::beginnen(const char* parameter) {
+  if (lauf[neuester].anzahl > 0) {
+    neuester = 1 - neuester;
+    zwei = true;
+  }
+  Fehlerverlauf& neu = lauf[neuester];
+  neu.leeren();
+  std::snprintf(neu.name, sizeof neu.name, "%s, %s", parameter, herkunft);
+  gewichte_von("fortgesetzt");
+}
+
+void Lernlaeufe::fortsetzen(int zyklus, const char* parameter, float E) {
+  if (zyklus != lauf[neuester].anzahl + 1 || zyklus == 1) beginnen(parameter);
+  eintragen(E);
+}
+
+void Lernlaeufe::gewichte_von(const char* text) { std::snprintf(herkunft, sizeof herkunft, "%s", text); }
+
+void Lernlaeufe::zufallsstart(long long startwert) {
+  std::snprintf(herkunft, sizeof herkunft, "Startwert %lld", startwert);
+}
+
+Kurve Lernlaeufe::kurve(int zyklen) const {
+  const Fehlerverlauf& letzter = lauf[neuester];
+  if (letzter.nach(zyklen).empty()) return {};
+  Kurve k{{letzter.werte(), letzter.name}, {}};
+  if (zwei) k.voriger = {lauf[1 - neuester].werte(), lauf[1 - neuester].name};
+  return k;
 }

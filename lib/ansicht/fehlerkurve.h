@@ -7,19 +7,23 @@
 // the errors span two decades or more, else linear from 0. A run of at most 60 cycles gives each cycle the
 // same number of columns; a longer one puts several cycles into a column, drawn from their smallest to their
 // largest error. Errors of 0 on a logarithmic axis get a row of their own under it, marked 0; errors that are
-// not finite are marked ! at the top.
+// not finite are marked ! at the top. With the run before the last one the plot draws both on one axis
+// that covers both, the last with *, the one before with o, a cell of both with #; each is named by its
+// parameters.
 #pragma once
 
 #include <span>
 #include <string>
 #include <vector>
 
-// The errors of the cycles of one run, in order. Filled by the learning loop: one value per cycle,
-// at most kMax (s_max is at most 32767).
+// The errors of the cycles of one run, in order, and what it was learned with. Filled by the learning
+// loop: one value per cycle, at most kMax (s_max is at most 32767).
 struct Fehlerverlauf {
   static constexpr int kMax = 32767;
+  static constexpr int kName = 64;  // a name with its symbol and heading fits 80 columns
   int anzahl = 0;
   float fehler[kMax] = {};
+  char name[kName] = {};
 
   void leeren() { anzahl = 0; }
   void eintragen(float E) {
@@ -31,6 +35,41 @@ struct Fehlerverlauf {
   std::span<const float> nach(int zyklen) const {
     return zyklen == anzahl ? werte() : std::span<const float>();
   }
+};
+
+// One run of a curve: its errors and its name.
+struct Kurvenlauf {
+  std::span<const float> werte;
+  const char* name = "";
+};
+// What f and p draw: the last run and, when there was one, the run before it (empty values: none).
+struct Kurve {
+  Kurvenlauf letzter;
+  Kurvenlauf voriger;
+};
+
+// The last two learning runs of a program, and where its weights came from, for the name of the next
+// run. Every lernen (and weiter, which learns from the weights it finds) begins a run; a new run
+// takes the place of the older one. Fixed size: two runs of kMax errors.
+struct Lernlaeufe {
+  Fehlerverlauf lauf[2];
+  int neuester = 0;   // the index of the last run in lauf
+  bool zwei = false;  // whether the other entry holds the run before it
+  char herkunft[24] = "Nullstart";
+
+  // Begins a run named by `parameter` and the weights' origin, which then are its result.
+  void beginnen(const char* parameter);
+  // Appends the error of a completed cycle to the current run.
+  void eintragen(float E) { lauf[neuester].eintragen(E); }
+  // The error E of cycle `zyklus` (1-based) learned a step at a time: appended to the current run when
+  // that holds the cycles before it, else the first of a new run named by `parameter`.
+  void fortsetzen(int zyklus, const char* parameter, float E);
+  // Where the weights came from: "Nullstart" (v), "eingelesen" (e), a seed of r.
+  void gewichte_von(const char* text);
+  void zufallsstart(long long startwert);
+  // The curve while the last run belongs to weights after `zyklen` cycles (Fehlerverlauf::nach), with
+  // the run before it; else empty.
+  Kurve kurve(int zyklen) const;
 };
 
 // The error axis of a curve.
@@ -52,6 +91,8 @@ struct Fehlerachse {
 // first of those that is a multiple of 4, so that every label is whole. Without finite values, or
 // with zeros alone: linear from 0 to 1 (to 4 for counts).
 Fehlerachse fehlerachse(std::span<const float> werte, bool ganzzahlig);
+// The axis that covers the values of both runs.
+Fehlerachse fehlerachse(const Kurve& kurve, bool ganzzahlig);
 
 // Where a value lies on the axis: 0 at the bottom, 1 at the top. Logarithmic: the zero row lies below
 // 0 (the caller places it), values of 0 give -1.
@@ -89,9 +130,10 @@ int kleinster_zyklus(std::span<const float> werte);
 // errors are counts; "%.6e" from 1e6 on, so that a line stays short.
 std::string fehlertext(float wert, bool ganzzahlig);
 
-// The text plot of `werte` (at least one), headed by `groesse` (what the error counts), with the
-// first, last and smallest error as numbers.
-std::string fehlerkurve_text(std::span<const float> werte, const char* groesse, bool ganzzahlig);
+// The text plot of the curve (its last run has at least one value), headed by `groesse` (what the
+// error counts), with its runs' names and as numbers the first, last and smallest error of a single
+// run, the last and smallest of each of two.
+std::string fehlerkurve_text(const Kurve& kurve, const char* groesse, bool ganzzahlig);
 
 // Prints the plot, or before any learning run (no values) a message that there is no curve yet.
-void fehlerkurve_zeigen(std::span<const float> werte, const char* groesse, bool ganzzahlig);
+void fehlerkurve_zeigen(const Kurve& kurve, const char* groesse, bool ganzzahlig);

@@ -25,8 +25,12 @@ std::vector<std::string> zeilen(const std::string& text) {
 std::vector<std::string> kurvenzeilen(const std::string& text) {
   std::vector<std::string> z = zeilen(text);
   std::vector<std::string> aus;
-  // Blank, heading, axis line, then the rows up to the cycle axis.
-  for (std::size_t k = 3; k < z.size() && z[k].compare(0, 12, "          +-") != 0; ++k) {
+  // After the heading and the runs' names, the rows (a label, a blank, + or |) up to the cycle axis.
+  std::size_t erste = 1;
+  while (erste < z.size() &&
+         !(z[erste].size() >= 11 && z[erste][9] == ' ' && (z[erste][10] == '+' || z[erste][10] == '|')))
+    ++erste;
+  for (std::size_t k = erste; k < z.size() && z[k].compare(0, 12, "          +-") != 0; ++k) {
     aus.push_back(z[k].size() > 12 ? z[k].substr(12) : "");
   }
   return aus;
@@ -38,6 +42,11 @@ int zeile_in_spalte(const std::vector<std::string>& reihen, std::size_t k) {
     if (k < reihen[r].size() && reihen[r][k] == '*') return int(r);
   }
   return -1;
+}
+
+// A single run named as the backpropagation programs name one.
+Kurve lauf(const std::vector<float>& werte) {
+  return {{werte, "beta = 1, lambda = 0.5, epsilon = 0.01, Nullstart"}, {}};
 }
 
 std::vector<float> abfall(int anzahl, double anfang, double faktor) {
@@ -251,23 +260,36 @@ TEST(Fehlerkurve, HoechstensZweiundsiebzigSpaltenUndVierundzwanzigZeilen) {
   };
   for (const auto& werte : laeufe) {
     for (bool ganzzahlig : {false, true}) {
-      std::string text = fehlerkurve_text(werte, "summierter quadrierter Fehler", ganzzahlig);
-      std::vector<std::string> z = zeilen(text);
-      // 22 lines, one more for a row of zeros and one for the note on zeros and values not finite.
-      bool null = text.find("\n        0 ~") != std::string::npos;
-      bool vermerk = text.find("unter der Achse") != std::string::npos ||
-                     text.find("am oberen Rand") != std::string::npos;
-      EXPECT_EQ(z.size(), 22u + null + vermerk);
-      for (const std::string& zeile : z) EXPECT_LE(zeile.size(), 72u) << zeile;
+      // Alone, and with each run before it: a longer one, a shorter one, itself.
+      const std::vector<float> lang = abfall(5000, 40, 0.999), kurz = {7, 6};
+      const Kurve kurven[] = {
+          lauf(werte),
+          {{werte, "beta = 1, lambda = 0.5, epsilon = 0.01, Startwert -32768"}, {lang, "beta = 1"}},
+          {{werte, "n = 10, m = 10, t = 99, eingelesen"}, {kurz, "n = 10, m = 10, t = 99, Nullstart"}},
+          {{werte, "a"}, {werte, "b"}},
+      };
+      for (const Kurve& kurve : kurven) {
+        std::string text = fehlerkurve_text(kurve, "summierter quadrierter Fehler", ganzzahlig);
+        std::vector<std::string> z = zeilen(text);
+        // 22 lines, one more for a row of zeros and one for the note on zeros and values not finite.
+        bool null = text.find("\n        0 ~") != std::string::npos;
+        bool vermerk = text.find("unter der Achse") != std::string::npos ||
+                       text.find("am oberen Rand") != std::string::npos;
+        EXPECT_EQ(z.size(), 22u + null + vermerk) << text;
+        // The plot 72 columns wide, the texts around it within 80.
+        for (const std::string& zeile : kurvenzeilen(text)) EXPECT_LE(zeile.size() + 12, 72u) << zeile;
+        for (const std::string& zeile : z) EXPECT_LE(zeile.size(), 80u) << zeile;
+      }
     }
   }
 }
 
 TEST(Fehlerkurve, EinZyklus) {
-  std::string text = fehlerkurve_text(std::vector<float>{0.3f}, "Fehler", false);
+  std::string text = fehlerkurve_text(lauf({0.3f}), "Fehler", false);
   std::vector<std::string> z = zeilen(text);
-  EXPECT_EQ(z.at(1), "Fehlerkurve des letzten Lernens (Fehler)");
-  EXPECT_EQ(z.at(2), "Fehlerachse linear von 0.0000 bis 0.4000");
+  EXPECT_EQ(z.at(1), "Fehlerkurve des letzten Lernens (Fehler), linear");
+  EXPECT_EQ(z.at(2), "Lauf: beta = 1, lambda = 0.5, epsilon = 0.01, Nullstart");
+  EXPECT_EQ(z.at(3), "   0.4000 +");
   std::vector<std::string> reihen = kurvenzeilen(text);
   ASSERT_EQ(reihen.size(), 13u);
   // 0.3 of 0..0.4 is row 9 of 12, the fourth from the top, in all 60 columns.
@@ -287,8 +309,8 @@ TEST(Fehlerkurve, FallendeKurveAufLogarithmischerAchse) {
   // From 1 down to 1e-3 in 31 cycles, a tenth of a decade each: one column per cycle.
   std::vector<float> werte;
   for (int i = 0; i <= 30; ++i) werte.push_back(float(std::pow(10.0, -double(i) / 10.0)));
-  std::string text = fehlerkurve_text(werte, "E", false);
-  EXPECT_NE(text.find("Fehlerachse logarithmisch von 1e-03 bis 1e+00\n"), std::string::npos);
+  std::string text = fehlerkurve_text(lauf(werte), "E", false);
+  EXPECT_NE(text.find("(E), logarithmisch\n"), std::string::npos);
   std::vector<std::string> reihen = kurvenzeilen(text);
   ASSERT_EQ(reihen.size(), 13u);
   EXPECT_EQ(zeile_in_spalte(reihen, 0), 0);
@@ -311,7 +333,7 @@ TEST(Fehlerkurve, FallendeKurveAufLogarithmischerAchse) {
 
 TEST(Fehlerkurve, NullenAufLogarithmischerAchseInEigenerZeile) {
   std::vector<float> werte = {1, 0.125f, 0, 0.0078125f, 0};
-  std::string text = fehlerkurve_text(werte, "E", false);
+  std::string text = fehlerkurve_text(lauf(werte), "E", false);
   std::vector<std::string> z = zeilen(text);
   std::vector<std::string> reihen = kurvenzeilen(text);
   ASSERT_EQ(reihen.size(), 14u);
@@ -326,7 +348,7 @@ TEST(Fehlerkurve, NullenAufLogarithmischerAchseInEigenerZeile) {
 }
 
 TEST(Fehlerkurve, NullenAufLinearerAchseUnten) {
-  std::string text = fehlerkurve_text(std::vector<float>{3, 2, 1, 0}, "Anzahl falscher Ausgaben", true);
+  std::string text = fehlerkurve_text(lauf({3, 2, 1, 0}), "Anzahl falscher Ausgaben", true);
   std::vector<std::string> reihen = kurvenzeilen(text);
   ASSERT_EQ(reihen.size(), 13u);
   // 3 of 0..4 is row 9, the fourth from the top.
@@ -334,7 +356,7 @@ TEST(Fehlerkurve, NullenAufLinearerAchseUnten) {
   EXPECT_EQ(reihen[12], std::string(45, ' ') + std::string(15, '*'));
   EXPECT_EQ(text.find("unter der Achse"), std::string::npos);
   std::vector<std::string> z = zeilen(text);
-  EXPECT_EQ(z.at(2), "Fehlerachse linear von 0 bis 4");
+  EXPECT_EQ(z.at(1), "Fehlerkurve des letzten Lernens (Anzahl falscher Ausgaben), linear");
   EXPECT_EQ(z.at(3), "        4 +");
   EXPECT_EQ(z.at(3 + 3).substr(0, 12), "        3 + ");
   EXPECT_EQ(z.at(3 + 12).substr(0, 12), "        0 + ");
@@ -343,7 +365,7 @@ TEST(Fehlerkurve, NullenAufLinearerAchseUnten) {
 }
 
 TEST(Fehlerkurve, NichtEndlicheObenMarkiert) {
-  std::string text = fehlerkurve_text(std::vector<float>{1, 2, kUnendlich, kNan}, "E", false);
+  std::string text = fehlerkurve_text(lauf({1, 2, kUnendlich, kNan}), "E", false);
   std::vector<std::string> reihen = kurvenzeilen(text);
   EXPECT_EQ(reihen[0].substr(30), std::string(30, '!'));
   EXPECT_NE(text.find("\n! am oberen Rand: Fehler inf oder nan.\n"), std::string::npos);
@@ -357,7 +379,7 @@ TEST(Fehlerkurve, ZweiunddreissigtausendsiebenhundertsiebenundsechzigZyklen) {
   for (float E : werte) verlauf.eintragen(E);
   ASSERT_EQ(verlauf.anzahl, Fehlerverlauf::kMax);
   EXPECT_EQ(verlauf.werte().back(), werte[Fehlerverlauf::kMax - 1]);
-  std::string text = fehlerkurve_text(verlauf.werte(), "E", false);
+  std::string text = fehlerkurve_text(Kurve{{verlauf.werte(), "x"}, {}}, "E", false);
   std::vector<std::string> z = zeilen(text);
   std::vector<std::string> reihen = kurvenzeilen(text);
   for (std::size_t k = 0; k < 60; ++k) EXPECT_GE(zeile_in_spalte(reihen, k), 0) << k;
@@ -373,6 +395,87 @@ TEST(Fehlerkurve, ZweiunddreissigtausendsiebenhundertsiebenundsechzigZyklen) {
   EXPECT_NE(text.find("Letzter Fehler   (Lernzyklus 32767): "), std::string::npos);
   verlauf.leeren();
   EXPECT_TRUE(verlauf.werte().empty());
+}
+
+TEST(Fehlerkurve, ZweiLaeufeAufEinerAchse) {
+  // The last run 2 cycles from 1 down to 0.5, the one before 4 cycles from 4 down to 1: the axis
+  // covers 0..4, the cycle axis the 4 cycles of the longer run, 15 columns each.
+  const std::vector<float> letzter = {1, 0.5f}, voriger = {4, 3, 2, 1};
+  std::string text = fehlerkurve_text(
+      Kurve{{letzter, "beta = 1, lambda = 0.5"}, {voriger, "beta = 1, lambda = 0.05"}}, "E", false);
+  std::vector<std::string> z = zeilen(text);
+  EXPECT_EQ(z.at(1), "Die letzten zwei Lernlaeufe (E), linear");
+  EXPECT_EQ(z.at(2), "* letzter Lauf: beta = 1, lambda = 0.5");
+  EXPECT_EQ(z.at(3), "o voriger Lauf: beta = 1, lambda = 0.05");
+  EXPECT_EQ(z.at(4), "   4.0000 + " + std::string(15, 'o'));
+  std::vector<std::string> reihen = kurvenzeilen(text);
+  ASSERT_EQ(reihen.size(), 13u);
+  // 1 of 0..4 is row 3 from the bottom: the last run's first cycle and the one before's fourth.
+  EXPECT_EQ(reihen[9], std::string(15, '*') + std::string(30, ' ') + std::string(15, 'o'));
+  // 0.5 is row 1.5, rounded to 2; nothing of the one before there.
+  EXPECT_EQ(reihen[10], std::string(15, ' ') + std::string(15, '*'));
+  EXPECT_NE(text.find("\nLernzyklus  "), std::string::npos);
+  EXPECT_NE(text.find("Je Lernzyklus 15 Spalten; # beide.\n"), std::string::npos);
+  EXPECT_NE(text.find("\nLetzter Fehler   * 0.500000 (Zyklus 2)           o 1.000000 (Zyklus 4)\n"
+                      "Kleinster Fehler * 0.500000 (Zyklus 2)           o 1.000000 (Zyklus 4)\n"),
+            std::string::npos)
+      << text;
+  // Where both fall into one cell: #.
+  std::string gleich = fehlerkurve_text(Kurve{{letzter, "a"}, {letzter, "b"}}, "E", false);
+  EXPECT_EQ(kurvenzeilen(gleich)[0], std::string(30, '#'));
+}
+
+TEST(Lernlaeufe, JederLaufNimmtDenPlatzDesAelteren) {
+  static Lernlaeufe laeufe;
+  EXPECT_TRUE(laeufe.kurve(0).letzter.werte.empty());
+  laeufe.beginnen("beta = 1");
+  laeufe.eintragen(3);
+  laeufe.eintragen(2);
+  // The curve belongs to weights after 2 cycles; after others (v, e, r) there is none.
+  Kurve k = laeufe.kurve(2);
+  ASSERT_EQ(k.letzter.werte.size(), 2u);
+  EXPECT_STREQ(k.letzter.name, "beta = 1, Nullstart");
+  EXPECT_TRUE(k.voriger.werte.empty());
+  EXPECT_TRUE(laeufe.kurve(0).letzter.werte.empty());
+  // A run from the weights of the one before continues it; one from random weights names its seed.
+  laeufe.beginnen("beta = 2");
+  laeufe.eintragen(1);
+  k = laeufe.kurve(1);
+  EXPECT_STREQ(k.letzter.name, "beta = 2, fortgesetzt");
+  EXPECT_STREQ(k.voriger.name, "beta = 1, Nullstart");
+  EXPECT_EQ(k.voriger.werte.back(), 2.0f);
+  laeufe.zufallsstart(-7);
+  laeufe.beginnen("beta = 3");
+  laeufe.eintragen(5);
+  k = laeufe.kurve(1);
+  EXPECT_STREQ(k.letzter.name, "beta = 3, Startwert -7");
+  EXPECT_STREQ(k.voriger.name, "beta = 2, fortgesetzt");
+  EXPECT_EQ(k.letzter.werte[0], 5.0f);
+  EXPECT_EQ(k.voriger.werte[0], 1.0f);
+  laeufe.gewichte_von("eingelesen");
+  laeufe.beginnen(std::string(100, 'x').c_str());
+  EXPECT_EQ(std::string(laeufe.lauf[laeufe.neuester].name), std::string(Fehlerverlauf::kName - 1, 'x'));
+}
+
+TEST(Lernlaeufe, SchrittweiseGelernteZyklenSetzenDenLaufFort) {
+  static Lernlaeufe laeufe;
+  laeufe.beginnen("l");
+  laeufe.eintragen(4);
+  // Cycle 2 after the run's cycle 1 continues it; cycle 1 again (after v, e or r) begins a run.
+  laeufe.fortsetzen(2, "n", 3);
+  Kurve k = laeufe.kurve(2);
+  ASSERT_EQ(k.letzter.werte.size(), 2u);
+  EXPECT_EQ(k.letzter.werte[1], 3.0f);
+  EXPECT_STREQ(k.letzter.name, "l, Nullstart");
+  laeufe.zufallsstart(9);
+  laeufe.fortsetzen(1, "n", 2);
+  k = laeufe.kurve(1);
+  EXPECT_STREQ(k.letzter.name, "n, Startwert 9");
+  EXPECT_EQ(k.voriger.werte.size(), 2u);
+  // A cycle that does not follow the run's last one (the run was not of these weights) begins one too.
+  laeufe.fortsetzen(5, "n", 1);
+  EXPECT_EQ(laeufe.kurve(1).letzter.werte.size(), 1u);
+  EXPECT_STREQ(laeufe.kurve(1).letzter.name, "n, fortgesetzt");
 }
 
 }  // namespace

@@ -15,18 +15,33 @@ namespace {
 constexpr int kZellen = 40;
 constexpr int kZelle = 9;
 constexpr int kSeite = kZellen * kZelle;
-constexpr int kKx = 70;
+constexpr int kKx = 60;
 constexpr int kKy = 60;
 // The grid of the border: 180 x 180 points, 2 pixels apart.
 constexpr int kFein = 180;
 constexpr int kFeinZelle = kSeite / kFein;
-// The curve: a plot of kSeite x kSeite pixels, its top left corner at (kFx, kFy); the zeros of a
+// The curve: a plot of kFBreite x kSeite pixels, its top left corner at (kFx, kFy); the zeros of a
 // logarithmic axis on a line kNullabstand below it, the cycle axis then kAchsenabstand below it.
-constexpr int kFx = kKx + kSeite + 130;
+constexpr int kFx = kKx + kSeite + 90;
 constexpr int kFy = kKy;
+constexpr int kFBreite = 270;
 constexpr int kNullabstand = 20;
 constexpr int kAchsenabstand = 30;
-constexpr int kHoehe = kKy + kSeite + 150;  // the colour scale under the map ends above it
+constexpr int kBreite = kFx + kFBreite + 20;  // 800
+constexpr int kLegende = kKy + kSeite + 180;  // the runs' lines, under the map's legend and the curve
+constexpr int kHoehe = kLegende + 150;
+constexpr int kHoeheKarte = kKy + kSeite + 170;  // without a curve
+static_assert(kBreite <= 800);
+
+// The two runs' lines: the last solid red, the one before dashed blue.
+struct Linienart {
+  const char* id;
+  const char* farbe;
+  const char* strich;  // stroke-dasharray, or empty
+  const char* name;
+};
+constexpr Linienart kLetzter = {"fehlerkurve", "#b00000", "", "letzter Lauf"};
+constexpr Linienart kVoriger = {"vorige_fehlerkurve", "#1f5fbf", "6 3", "voriger Lauf"};
 
 // Text for an XML element: &, < and > escaped.
 std::string xml(const char* text) {
@@ -123,7 +138,34 @@ void kartenachsen_zeichnen(std::string& svg) {
   svg += "</g>\n";
 }
 
-void farbskala_zeichnen(std::string& svg, bool mit_grenze) {
+// What the map shows: the range of its finite values and the cells beyond the colours of 0 to 1.
+struct Kartenwerte {
+  double kleinster = 0, groesster = 0;
+  bool endlich = false;
+  int lila = 0, braun = 0, grau = 0;
+};
+
+Kartenwerte kartenwerte(const Flaechenfunktion& wert) {
+  Kartenwerte k;
+  for (int r = 0; r < kZellen; ++r) {
+    for (int c = 0; c < kZellen; ++c) {
+      double v = wert(mitte(c, kZellen), mitte(r, kZellen));
+      if (std::isnan(v)) {
+        ++k.grau;
+        continue;
+      }
+      if (v < -0.05) ++k.lila;
+      if (v >= 1.05) ++k.braun;
+      if (!std::isfinite(v)) continue;
+      if (!k.endlich || v < k.kleinster) k.kleinster = v;
+      if (!k.endlich || v > k.groesster) k.groesster = v;
+      k.endlich = true;
+    }
+  }
+  return k;
+}
+
+void farbskala_zeichnen(std::string& svg, const Flaechenfunktion& wert, bool mit_grenze, bool mit_punkten) {
   const int oben = kKy + kSeite + 60;
   svg += "<g id=\"farbskala\" font-size=\"11\">\n";
   for (int k = 0; k <= 10; ++k) {
@@ -141,17 +183,51 @@ void farbskala_zeichnen(std::string& svg, bool mit_grenze) {
   const struct {
     float wert;
     const char* text;
-  } ausserhalb[] = {{-1.0f, "unter -0.05"}, {2.0f, "ab 1.05"}, {std::nanf(""), "nan"}};
+  } ausserhalb[] = {{-1.0f, "lila: unter -0.05"}, {2.0f, "braun: ab 1.05"}, {std::nanf(""), "grau: nan"}};
   for (int k = 0; k < 3; ++k) {
-    int x = kKx + 250;
+    int x = kKx + 240;
     int y = oben - 10 + 18 * k;
     anfuegen(svg, "<rect x=\"%d\" y=\"%d\" width=\"20\" height=\"12\" fill=\"%s\" stroke=\"gray\"/>\n", x, y,
              kartenfarbe(ausserhalb[k].wert).c_str());
     anfuegen(svg, "<text x=\"%d\" y=\"%d\">%s</text>\n", x + 26, y + 10, ausserhalb[k].text);
   }
-  if (mit_grenze)
-    anfuegen(svg, "<text x=\"%d\" y=\"%d\">Linie: Rand des Zielgebiets</text>\n", kKx, oben + 46);
+  const Kartenwerte k = kartenwerte(wert);
+  if (k.endlich) {
+    anfuegen(svg,
+             "<text x=\"%d\" y=\"%d\">Werte der Karte von %.4g bis %.4g; Zellen: %d lila, %d braun, %d "
+             "grau</text>\n",
+             kKx, oben + 56, k.kleinster, k.groesster, k.lila, k.braun, k.grau);
+  } else {
+    anfuegen(svg,
+             "<text x=\"%d\" y=\"%d\">Keine endlichen Werte in der Karte; Zellen: %d lila, %d braun, %d "
+             "grau</text>\n",
+             kKx, oben + 56, k.lila, k.braun, k.grau);
+  }
+  int zeile = oben + 72;
+  if (mit_grenze) {
+    anfuegen(svg, "<text x=\"%d\" y=\"%d\">Linie: Rand des Zielgebiets</text>\n", kKx, zeile);
+    zeile += 16;
+  }
+  if (mit_punkten)
+    anfuegen(svg,
+             "<text x=\"%d\" y=\"%d\">Kreise: Trainingspunkte, gefuellt in der Farbe ihres Ziels</text>\n",
+             kKx, zeile);
   svg += "</g>\n";
+}
+
+// The training points inside the unit square as circles in the colour of their target; false when
+// none lies there.
+bool punkte_zeichnen(std::string& svg, std::span<const Trainingspunkt> punkte) {
+  std::string kreise;
+  for (const Trainingspunkt& p : punkte) {
+    if (!(p.x1 >= 0 && p.x1 <= 1 && p.x2 >= 0 && p.x2 <= 1)) continue;
+    anfuegen(kreise, "<circle cx=\"%.1f\" cy=\"%.1f\" r=\"4\" fill=\"%s\"/>\n",
+             double(kKx) + double(kSeite) * double(p.x1),
+             double(kKy + kSeite) - double(kSeite) * double(p.x2), kartenfarbe(p.ziel).c_str());
+  }
+  if (kreise.empty()) return false;
+  svg += "<g id=\"trainingspunkte\" stroke=\"black\" stroke-width=\"1\">\n" + kreise + "</g>\n";
+  return true;
 }
 
 // Where a value is drawn: on the plot, on the zero line of a logarithmic axis, or nowhere (not finite).
@@ -166,23 +242,20 @@ std::optional<double> kurvenhoehe(const Fehlerachse& achse, float wert) {
 
 // The x of cycle i (0-based) of `anzahl`, the first at the left edge and the last at the right.
 double zyklus_x(int anzahl, int i) {
-  return anzahl == 1 ? kFx + kSeite / 2 : double(kFx) + double(kSeite) * double(i) / double(anzahl - 1);
+  return anzahl == 1 ? kFx + kFBreite / 2 : double(kFx) + double(kFBreite) * double(i) / double(anzahl - 1);
 }
 
-void kurve_zeichnen(std::string& svg, const Bildinhalt& bild) {
-  const std::span<const float> werte = bild.fehler;
-  const int anzahl = int(werte.size());
-  const Fehlerachse achse = fehlerachse(werte, bild.ganzzahlig);
+void kurvenachsen_zeichnen(std::string& svg, const Bildinhalt& bild, const Fehlerachse& achse, int anzahl) {
   const int boden = kFy + kSeite;
   const int achsenhoehe = boden + (achse.nullzeile ? kAchsenabstand : 0);
-
-  anfuegen(svg, "<text x=\"%d\" y=\"%d\" font-size=\"14\">Fehlerkurve: %s</text>\n", kFx, kFy - 30,
+  // The headings start above the axis labels, so that they end within the picture.
+  anfuegen(svg, "<text x=\"%d\" y=\"%d\" font-size=\"14\">Fehlerkurve: %s</text>\n", kFx - 60, kFy - 30,
            xml(bild.groesse).c_str());
-  anfuegen(svg, "<text x=\"%d\" y=\"%d\">Fehlerachse %s, Lernzyklen 1 bis %d</text>\n", kFx, kFy - 12,
+  anfuegen(svg, "<text x=\"%d\" y=\"%d\">Fehlerachse %s, Lernzyklen 1 bis %d</text>\n", kFx - 60, kFy - 12,
            achse.logarithmisch ? "logarithmisch" : "linear", anzahl);
   svg += "<g id=\"kurvenachsen\">\n";
   std::string d;
-  anfuegen(d, "M%d %dV%dH%d", kFx, kFy, achsenhoehe, kFx + kSeite);
+  anfuegen(d, "M%d %dV%dH%d", kFx, kFy, achsenhoehe, kFx + kFBreite);
   std::string texte;
   for (const Achsenmarke& m : fehlermarken(achse, bild.ganzzahlig)) {
     double y = double(boden) - double(kSeite) * m.lage;
@@ -203,13 +276,17 @@ void kurve_zeichnen(std::string& svg, const Bildinhalt& bild) {
   }
   anfuegen(svg, "<path d=\"%s\" fill=\"none\" stroke=\"black\"/>\n", d.c_str());
   svg += texte;
-  anfuegen(svg, "<text x=\"%d\" y=\"%d\" text-anchor=\"middle\">Lernzyklus</text>\n", kFx + kSeite / 2,
+  anfuegen(svg, "<text x=\"%d\" y=\"%d\" text-anchor=\"middle\">Lernzyklus</text>\n", kFx + kFBreite / 2,
            achsenhoehe + 38);
   svg += "</g>\n";
+}
 
-  // The points: every cycle, or for more cycles than pixels the smallest and the largest of each pixel
-  // column in the order they came. A value that is not finite breaks the line and is marked at the top.
-  std::string punkte, unendlich;
+// The line of one run on an axis of `anzahl` cycles: every cycle, or for more cycles than pixels the
+// smallest and the largest of each pixel column in the order they came. A value that is not finite
+// breaks the line and is marked at the top (appended to `unendlich`).
+void linie_zeichnen(std::string& svg, std::string& unendlich, std::span<const float> werte, int anzahl,
+                    const Fehlerachse& achse, const Linienart& art) {
+  std::string punkte;
   bool neu = true;
   int gezeichnet = 0;
   double letztes_x = 0, letztes_y = 0;
@@ -220,11 +297,14 @@ void kurve_zeichnen(std::string& svg, const Bildinhalt& bild) {
     letztes_x = x;
     letztes_y = y;
   };
-  const int spalten = anzahl <= kSeite ? anzahl : kSeite;
+  const int eigene = int(werte.size());
+  const int spalten = anzahl <= kFBreite ? anzahl : kFBreite;
   for (int k = 0; k < spalten; ++k) {
     int von = k, bis = k;
-    if (anzahl > kSeite) spaltenbereich(anzahl, kSeite, k, von, bis);
-    double x = anzahl > kSeite ? double(kFx) + double(k) + 0.5 : zyklus_x(anzahl, k);
+    if (anzahl > kFBreite) spaltenbereich(anzahl, kFBreite, k, von, bis);
+    if (von >= eigene) break;
+    if (bis >= eigene) bis = eigene - 1;
+    double x = anzahl > kFBreite ? double(kFx) + double(k) + 0.5 : zyklus_x(anzahl, k);
     int hoechster = -1, tiefster = -1;
     double y_hoch = 0, y_tief = 0;
     bool luecke = false;
@@ -244,38 +324,61 @@ void kurve_zeichnen(std::string& svg, const Bildinhalt& bild) {
     }
     if (luecke) {
       neu = true;
-      anfuegen(unendlich, "<text x=\"%.1f\" y=\"%d\" text-anchor=\"middle\" fill=\"red\">!</text>\n", x,
-               kFy - 2);
+      anfuegen(unendlich, "<text x=\"%.1f\" y=\"%d\" text-anchor=\"middle\" fill=\"%s\">!</text>\n", x,
+               kFy - 2, art.farbe);
     }
   }
   if (!punkte.empty()) {
-    anfuegen(svg,
-             "<path id=\"fehlerkurve\" d=\"%s\" fill=\"none\" stroke=\"#b00000\" stroke-width=\"1.5\"/>\n",
-             punkte.c_str());
+    anfuegen(svg, "<path id=\"%s\" d=\"%s\" fill=\"none\" stroke=\"%s\" stroke-width=\"1.5\"%s%s%s/>\n",
+             art.id, punkte.c_str(), art.farbe, *art.strich ? " stroke-dasharray=\"" : "", art.strich,
+             *art.strich ? "\"" : "");
   }
   if (gezeichnet == 1) {
-    anfuegen(svg, "<circle cx=\"%.1f\" cy=\"%.1f\" r=\"3\" fill=\"#b00000\"/>\n", letztes_x, letztes_y);
+    anfuegen(svg, "<circle cx=\"%.1f\" cy=\"%.1f\" r=\"3\" fill=\"%s\"/>\n", letztes_x, letztes_y, art.farbe);
   }
-  if (!unendlich.empty()) {
-    svg += "<g id=\"nicht_endlich\">\n" + unendlich + "</g>\n";
-  }
+}
 
-  const int kleinster = kleinster_zyklus(werte);
+// A run's name beside a piece of its line, and under it its first, last and smallest error, from y on.
+void laufwerte_zeichnen(std::string& svg, const Kurvenlauf& lauf, const Linienart& art, int y,
+                        bool ganzzahlig) {
+  const std::span<const float> werte = lauf.werte;
+  const int anzahl = int(werte.size());
+  anfuegen(svg, "<path d=\"M20 %dh30\" stroke=\"%s\" stroke-width=\"1.5\"%s%s%s/>\n", y - 4, art.farbe,
+           *art.strich ? " stroke-dasharray=\"" : "", art.strich, *art.strich ? "\"" : "");
+  anfuegen(svg, "<text x=\"60\" y=\"%d\">%s: %s</text>\n", y, art.name, xml(lauf.name).c_str());
   const struct {
     const char* text;
     int zyklus;
-  } zahlen[] = {{"Erster", 1}, {"Letzter", anzahl}, {"Kleinster", kleinster}};
-  svg += "<g id=\"kurvenwerte\">\n";
+  } zahlen[] = {{"Erster", 1}, {"Letzter", anzahl}, {"Kleinster", kleinster_zyklus(werte)}};
   for (int k = 0; k < 3; ++k) {
-    anfuegen(svg, "<text x=\"%d\" y=\"%d\">%s Fehler (Lernzyklus %d): ", kFx, achsenhoehe + 62 + 16 * k,
+    anfuegen(svg, "<text x=\"60\" y=\"%d\" font-size=\"11\">%s Fehler (Lernzyklus %d): ", y + 15 + 15 * k,
              zahlen[k].text, zahlen[k].zyklus);
-    svg += fehlertext(werte[std::size_t(zahlen[k].zyklus - 1)], bild.ganzzahlig) + "</text>\n";
+    svg += fehlertext(werte[std::size_t(zahlen[k].zyklus - 1)], ganzzahlig) + "</text>\n";
   }
+}
+
+void kurve_zeichnen(std::string& svg, const Bildinhalt& bild) {
+  const Kurve& kurve = bild.kurve;
+  const bool zwei = !kurve.voriger.werte.empty();
+  const int anzahl =
+      int(kurve.letzter.werte.size() > kurve.voriger.werte.size() ? kurve.letzter.werte.size()
+                                                                  : kurve.voriger.werte.size());
+  const Fehlerachse achse = fehlerachse(kurve, bild.ganzzahlig);
+  kurvenachsen_zeichnen(svg, bild, achse, anzahl);
+  std::string unendlich;
+  // The run before first, so that the last one lies on top.
+  if (zwei) linie_zeichnen(svg, unendlich, kurve.voriger.werte, anzahl, achse, kVoriger);
+  linie_zeichnen(svg, unendlich, kurve.letzter.werte, anzahl, achse, kLetzter);
+  if (!unendlich.empty()) svg += "<g id=\"nicht_endlich\">\n" + unendlich + "</g>\n";
+
+  svg += "<g id=\"kurvenwerte\">\n";
+  laufwerte_zeichnen(svg, kurve.letzter, kLetzter, kLegende, bild.ganzzahlig);
+  if (zwei) laufwerte_zeichnen(svg, kurve.voriger, kVoriger, kLegende + 70, bild.ganzzahlig);
   svg += "</g>\n";
   if (!unendlich.empty()) {
     anfuegen(svg,
-             "<text x=\"%d\" y=\"%d\">! Fehler nicht endlich (inf oder nan), fehlt in der Kurve</text>\n",
-             kFx, achsenhoehe + 62 + 16 * 3);
+             "<text x=\"20\" y=\"%d\">! Fehler nicht endlich (inf oder nan), fehlt in der Kurve</text>\n",
+             kLegende + 140);
   }
 }
 
@@ -301,14 +404,15 @@ std::string kartenfarbe(float wert) {
 }
 
 std::string svg_bild(const Bildinhalt& bild) {
-  const bool mit_kurve = !bild.fehler.empty();
-  const int breite = mit_kurve ? kFx + kSeite + 40 : kKx + kSeite + 60;
+  const bool mit_kurve = !bild.kurve.letzter.werte.empty();
+  const int breite = mit_kurve ? kBreite : kKx + kSeite + 60;
+  const int hoehe = mit_kurve ? kHoehe : kHoeheKarte;
   std::string svg;
   anfuegen(svg,
            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
            "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%d\" height=\"%d\" viewBox=\"0 0 %d %d\" "
            "font-family=\"sans-serif\" font-size=\"12\">\n",
-           breite, kHoehe, breite, kHoehe);
+           breite, hoehe, breite, hoehe);
   anfuegen(svg, "<title>%s</title>\n", xml(bild.titel).c_str());
   svg += "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
   anfuegen(svg, "<text x=\"20\" y=\"26\" font-size=\"16\">%s</text>\n", xml(bild.titel).c_str());
@@ -316,8 +420,9 @@ std::string svg_bild(const Bildinhalt& bild) {
            xml(bild.name_wert).c_str());
   zellen_zeichnen(svg, bild.wert);
   const bool mit_grenze = bild.ziel && grenze_zeichnen(svg, bild.ziel);
+  const bool mit_punkten = punkte_zeichnen(svg, bild.punkte);
   kartenachsen_zeichnen(svg);
-  farbskala_zeichnen(svg, mit_grenze);
+  farbskala_zeichnen(svg, bild.wert, mit_grenze, mit_punkten);
   if (mit_kurve) kurve_zeichnen(svg, bild);
   svg += "</svg>\n";
   return svg;

@@ -52,9 +52,12 @@ std::vector<std::pair<double, double>> punkte(const std::string& d) {
 }
 
 Bildinhalt inhalt(std::span<const float> fehler) {
-  return {"Probe",   [](float x1, float) { return x1; },
-          "Ausgabe", [](float x1, float) { return x1 > 0.5f ? 1.0f : 0.0f; },
-          fehler,    "Fehler"};
+  return {"Probe",
+          [](float x1, float) { return x1; },
+          "Ausgabe",
+          [](float x1, float) { return x1 > 0.5f ? 1.0f : 0.0f; },
+          {{fehler, "beta = 1"}, {}},
+          "Fehler"};
 }
 
 TEST(Kartenfarbe, VonBlauUeberWeissNachRot) {
@@ -84,9 +87,9 @@ TEST(Svg, KopfMitNamensraumUndMassen) {
     EXPECT_EQ(anzahl(svg, "<g "), anzahl(svg, "</g>"));
     EXPECT_EQ(anzahl(svg, "<text"), anzahl(svg, "</text>"));
   }
-  EXPECT_EQ(attribut(element(mit, "<svg "), "width"), "960");
-  EXPECT_EQ(attribut(element(ohne, "<svg "), "width"), "490");
-  EXPECT_EQ(attribut(element(mit, "<svg "), "height"), "570");
+  EXPECT_EQ(attribut(element(mit, "<svg "), "width"), "800");
+  EXPECT_EQ(attribut(element(ohne, "<svg "), "width"), "480");
+  EXPECT_EQ(attribut(element(mit, "<svg "), "height"), "750");
 }
 
 TEST(Svg, ZellenDerKarte) {
@@ -94,22 +97,22 @@ TEST(Svg, ZellenDerKarte) {
   std::string zellen = gruppe(svg, "zellen");
   ASSERT_EQ(anzahl(zellen, "<rect "), 1600u);
   // Row x2 = 1/80 is the bottom one; x1 = 1/80 at the left is nearly 0, x1 = 79/80 nearly 1.
-  EXPECT_NE(zellen.find("<rect x=\"70\" y=\"411\" width=\"9\" height=\"9\" fill=\"#0606ff\"/>"),
+  EXPECT_NE(zellen.find("<rect x=\"60\" y=\"411\" width=\"9\" height=\"9\" fill=\"#0606ff\"/>"),
             std::string::npos);
-  EXPECT_NE(zellen.find("<rect x=\"421\" y=\"411\" width=\"9\" height=\"9\" fill=\"#ff0606\"/>"),
+  EXPECT_NE(zellen.find("<rect x=\"411\" y=\"411\" width=\"9\" height=\"9\" fill=\"#ff0606\"/>"),
             std::string::npos);
-  EXPECT_NE(zellen.find("<rect x=\"421\" y=\"60\" width=\"9\" height=\"9\" fill=\"#ff0606\"/>"),
+  EXPECT_NE(zellen.find("<rect x=\"411\" y=\"60\" width=\"9\" height=\"9\" fill=\"#ff0606\"/>"),
             std::string::npos);
 }
 
 TEST(Svg, GrenzeDesZielgebiets) {
   // The half plane x1 > 0.5: one straight line at x1 = 0.5 across the square.
   std::string svg = svg_bild(inhalt({}));
-  EXPECT_EQ(attribut(element(svg, "<path id=\"grenze\""), "d"), "M250 420V60");
+  EXPECT_EQ(attribut(element(svg, "<path id=\"grenze\""), "d"), "M240 420V60");
   // A corner: x1 > 0.5 and x2 > 0.25.
   Bildinhalt ecke = inhalt({});
   ecke.ziel = [](float x1, float x2) { return x1 > 0.5f && x2 > 0.25f ? 1.0f : 0.0f; };
-  EXPECT_EQ(attribut(element(svg_bild(ecke), "<path id=\"grenze\""), "d"), "M250 330V60M250 330H430");
+  EXPECT_EQ(attribut(element(svg_bild(ecke), "<path id=\"grenze\""), "d"), "M240 330V60M240 330H420");
   // No target, or one without a border: no line.
   Bildinhalt ohne = inhalt({});
   ohne.ziel = {};
@@ -123,7 +126,7 @@ TEST(Svg, AchsenDerKarte) {
   for (const char* text : {">0<", ">0.25<", ">0.5<", ">0.75<", ">1<", ">x1<", ">x2<"}) {
     EXPECT_NE(achsen.find(text), std::string::npos) << text;
   }
-  EXPECT_NE(achsen.find("<rect x=\"70\" y=\"60\" width=\"360\" height=\"360\""), std::string::npos);
+  EXPECT_NE(achsen.find("<rect x=\"60\" y=\"60\" width=\"360\" height=\"360\""), std::string::npos);
 }
 
 TEST(Svg, OhneFehlerKeineKurve) {
@@ -135,15 +138,15 @@ TEST(Svg, OhneFehlerKeineKurve) {
 TEST(Svg, KurveMitAchsen) {
   std::vector<float> fehler = {2, 1.5f, 1, 0.5f, 0};
   std::string svg = svg_bild(inhalt(fehler));
-  // Linear from 0 to 2: the plot is 360 pixels from y = 420 up to 60, the cycles from x = 560 to 920.
+  // Linear from 0 to 2: the plot is 360 pixels from y = 420 up to 60, the cycles from x = 510 to 780.
   EXPECT_EQ(attribut(element(svg, "<path id=\"fehlerkurve\""), "d"),
-            "M560.0 60.0L650.0 150.0L740.0 240.0L830.0 330.0L920.0 420.0");
+            "M510.0 60.0L577.5 150.0L645.0 240.0L712.5 330.0L780.0 420.0");
   std::string achsen = gruppe(svg, "kurvenachsen");
   for (const char* text : {">0.0000<", ">0.5000<", ">2.0000<", ">1<", ">2<", ">5<", ">Lernzyklus<"}) {
     EXPECT_NE(achsen.find(text), std::string::npos) << text;
   }
   EXPECT_EQ(achsen.find(">0<"), std::string::npos);
-  EXPECT_NE(achsen.find("M560 60V420H920"), std::string::npos);
+  EXPECT_NE(achsen.find("M510 60V420H780"), std::string::npos);
   EXPECT_NE(svg.find("Fehlerachse linear, Lernzyklen 1 bis 5"), std::string::npos);
   std::string werte = gruppe(svg, "kurvenwerte");
   EXPECT_NE(werte.find(">Erster Fehler (Lernzyklus 1): 2.000000<"), std::string::npos);
@@ -164,7 +167,7 @@ TEST(Svg, NullenUnterDerLogarithmischenAchse) {
   EXPECT_NE(achsen.find(">1e-03<"), std::string::npos);
   EXPECT_NE(achsen.find(">1e+00<"), std::string::npos);
   // The cycle axis lies below the zero line.
-  EXPECT_NE(achsen.find("M560 60V450H920"), std::string::npos);
+  EXPECT_NE(achsen.find("M510 60V450H780"), std::string::npos);
 }
 
 TEST(Svg, NichtEndlicheUnterbrechenDieKurve) {
@@ -181,8 +184,8 @@ TEST(Svg, EinZyklusAlsPunkt) {
   // 0.3 on the axis from 0 to 0.4, in the middle of the cycle axis.
   std::vector<float> fehler = {0.3f};
   std::string svg = svg_bild(inhalt(fehler));
-  EXPECT_EQ(attribut(element(svg, "<path id=\"fehlerkurve\""), "d"), "M740.0 150.0");
-  EXPECT_NE(svg.find("<circle cx=\"740.0\" cy=\"150.0\" r=\"3\""), std::string::npos);
+  EXPECT_EQ(attribut(element(svg, "<path id=\"fehlerkurve\""), "d"), "M645.0 150.0");
+  EXPECT_NE(svg.find("<circle cx=\"645.0\" cy=\"150.0\" r=\"3\""), std::string::npos);
 }
 
 TEST(Svg, ZweiunddreissigtausendsiebenhundertsiebenundsechzigZyklen) {
@@ -191,11 +194,11 @@ TEST(Svg, ZweiunddreissigtausendsiebenhundertsiebenundsechzigZyklen) {
   for (int i = 0; i < 32767; ++i, v = float(double(v) * 0.9997)) fehler.push_back(v);
   std::string svg = svg_bild(inhalt(fehler));
   std::vector<std::pair<double, double>> p = punkte(attribut(element(svg, "<path id=\"fehlerkurve\""), "d"));
-  // At most the smallest and the largest of each of the 360 pixel columns, from left to right.
-  EXPECT_GE(p.size(), 360u);
-  EXPECT_LE(p.size(), 720u);
-  EXPECT_EQ(p.front(), std::make_pair(560.5, 60.0));
-  EXPECT_EQ(p.back().first, 919.5);
+  // At most the smallest and the largest of each of the 270 pixel columns, from left to right.
+  EXPECT_GE(p.size(), 270u);
+  EXPECT_LE(p.size(), 540u);
+  EXPECT_EQ(p.front(), std::make_pair(510.5, 60.0));
+  EXPECT_EQ(p.back().first, 779.5);
   for (std::size_t k = 1; k < p.size(); ++k) {
     EXPECT_GE(p[k].first, p[k - 1].first);
     EXPECT_GE(p[k].second, p[k - 1].second);
@@ -208,6 +211,66 @@ TEST(Svg, TexteWerdenMaskiert) {
   Bildinhalt bild = inhalt({});
   bild.titel = "a < b & c";
   EXPECT_NE(svg_bild(bild).find("<title>a &lt; b &amp; c</title>"), std::string::npos);
+}
+
+TEST(Svg, ZweiLaeufeAufEinerAchse) {
+  // The last run 2 cycles from 1 to 0.5, the one before 3 cycles from 2 to 0: both on the axis 0..2
+  // of 3 cycles, the last one's points at the first two cycles' places.
+  const std::vector<float> letzter = {1, 0.5f}, voriger = {2, 1, 0};
+  Bildinhalt bild = inhalt({});
+  bild.kurve = {{letzter, "beta = 1, lambda = 0.5, Nullstart"},
+                {voriger, "beta = 1, lambda = 0.05, Startwert 7"}};
+  std::string svg = svg_bild(bild);
+  EXPECT_EQ(attribut(element(svg, "<path id=\"fehlerkurve\""), "d"), "M510.0 240.0L645.0 330.0");
+  std::string vorige = element(svg, "<path id=\"vorige_fehlerkurve\"");
+  EXPECT_EQ(attribut(vorige, "d"), "M510.0 60.0L645.0 240.0L780.0 420.0");
+  EXPECT_EQ(attribut(vorige, "stroke-dasharray"), "6 3");
+  // The one before is drawn first, so that the last lies on top.
+  EXPECT_LT(svg.find("id=\"vorige_fehlerkurve\""), svg.find("id=\"fehlerkurve\""));
+  EXPECT_NE(svg.find("Lernzyklen 1 bis 3"), std::string::npos);
+  std::string werte = gruppe(svg, "kurvenwerte");
+  EXPECT_NE(werte.find(">letzter Lauf: beta = 1, lambda = 0.5, Nullstart<"), std::string::npos);
+  EXPECT_NE(werte.find(">voriger Lauf: beta = 1, lambda = 0.05, Startwert 7<"), std::string::npos);
+  EXPECT_NE(werte.find(">Letzter Fehler (Lernzyklus 2): 0.500000<"), std::string::npos);
+  EXPECT_NE(werte.find(">Letzter Fehler (Lernzyklus 3): 0.000000<"), std::string::npos);
+  // Alone, the last run has no companion.
+  EXPECT_EQ(svg_bild(inhalt(letzter)).find("vorige_fehlerkurve"), std::string::npos);
+}
+
+TEST(Svg, TrainingspunkteInDerFarbeIhresZiels) {
+  const Trainingspunkt punkte[] = {
+      {0, 0, 0}, {1, 1, 1}, {0.5f, 0.25f, 0.5f}, {1.5f, 0.5f, 1}, {0.5f, -0.1f, 0}};
+  Bildinhalt bild = inhalt({});
+  bild.punkte = punkte;
+  std::string marken = gruppe(svg_bild(bild), "trainingspunkte");
+  // The corners of the square and a point inside; those outside it are left out.
+  EXPECT_EQ(anzahl(marken, "<circle "), 3u);
+  EXPECT_NE(marken.find("<circle cx=\"60.0\" cy=\"420.0\" r=\"4\" fill=\"#0000ff\"/>"), std::string::npos);
+  EXPECT_NE(marken.find("<circle cx=\"420.0\" cy=\"60.0\" r=\"4\" fill=\"#ff0000\"/>"), std::string::npos);
+  EXPECT_NE(marken.find("<circle cx=\"240.0\" cy=\"330.0\" r=\"4\" fill=\"#ffffff\"/>"), std::string::npos);
+  EXPECT_NE(svg_bild(bild).find(">Kreise: Trainingspunkte, gefuellt in der Farbe ihres Ziels<"),
+            std::string::npos);
+  EXPECT_EQ(svg_bild(inhalt({})).find("trainingspunkte"), std::string::npos);
+}
+
+TEST(Svg, FarbskalaNenntBereichUndZellenAusserhalb) {
+  // x1 * 3 - 1 runs from -1 to 2 across the square: a third of the columns below -0.05 (purple), a
+  // third from 1.05 on (brown); a NaN in the top left cell, one of the purple column.
+  Bildinhalt bild = inhalt({});
+  bild.wert = [](float x1, float x2) {
+    return x2 > 0.98f && x1 < 0.02f ? std::nanf("") : float(double(x1) * 3.0 - 1.0);
+  };
+  std::string skala = gruppe(svg_bild(bild), "farbskala");
+  EXPECT_NE(skala.find(">Werte der Karte von -0.9625 bis 1.963; Zellen: 519 lila, 520 braun, 1 grau<"),
+            std::string::npos)
+      << skala;
+  for (const char* text : {">lila: unter -0.05<", ">braun: ab 1.05<", ">grau: nan<"}) {
+    EXPECT_NE(skala.find(text), std::string::npos) << text;
+  }
+  bild.wert = [](float, float) { return std::nanf(""); };
+  EXPECT_NE(gruppe(svg_bild(bild), "farbskala")
+                .find(">Keine endlichen Werte in der Karte; Zellen: 0 lila, 0 braun, 1600 grau<"),
+            std::string::npos);
 }
 
 }  // namespace

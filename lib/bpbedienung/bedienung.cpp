@@ -22,16 +22,24 @@ void zwischenstand(int s, float E) {
 }  // namespace
 
 template <class N>
-void lernzyklen(N& netz, Fehlerverlauf& verlauf) {
+std::string laufparameter(const N& netz) {
+  char text[96];  // Lernlaeufe::beginnen cuts the name to its size
+  std::snprintf(text, sizeof text, "beta = %g, lambda = %g, epsilon = %g", druckwert(netz.beta),
+                druckwert(netz.lambda), druckwert(netz.epsilon));
+  return text;
+}
+
+template <class N>
+void lernzyklen(N& netz, Lernlaeufe& laeufe) {
   netz.s = 0;
-  verlauf.leeren();
+  laeufe.beginnen(laufparameter(netz).c_str());
   const int intervall = netz.s_max / 100 >= 1 ? netz.s_max / 100 : 1;
   Unterbrechbar unterbrechbar;
   Lernlauf<N> lauf(netz);
   for (;;) {
     ++netz.s;
     const float E = lauf.zyklus();
-    verlauf.eintragen(E);
+    laeufe.eintragen(E);
     if (netz.s % intervall == 0) zwischenstand(netz.s, E);
     bool unterschritten = E < netz.epsilon;
     bool ausgeschoepft = netz.s == netz.s_max;
@@ -79,20 +87,20 @@ bool einzeln_zeigen(const N& netz) {
   return netz.q > 0 && 2 + eingaben + verborgen + ausgaben + 4 + liste + 3 + 2 <= 24;
 }
 
-// The number the cycle that the steps complete gets: the next of the run whose errors `verlauf` holds,
-// or the first of a new run when the weights came from elsewhere (v, e, r set the count to 0) or the
-// count is at its largest.
+// The number the cycle that the steps complete gets: the next of the last run when it holds the
+// cycles before, or the first of a new run when the weights came from elsewhere (v, e, r set the
+// count to 0) or the count is at its largest.
 template <class N>
-int schrittzyklus(const N& netz, const Fehlerverlauf& verlauf) {
-  return verlauf.anzahl == netz.s && netz.s < Fehlerverlauf::kMax ? netz.s + 1 : 1;
+int schrittzyklus(const N& netz, const Lernlaeufe& laeufe) {
+  const Fehlerverlauf& lauf = laeufe.lauf[laeufe.neuester];
+  return lauf.anzahl == netz.s && netz.s < Fehlerverlauf::kMax ? netz.s + 1 : 1;
 }
 
 // The cycle the steps complete, with its error: counted and entered as lernen does.
 template <class N>
-void zyklus_abschliessen(N& netz, Fehlerverlauf& verlauf, float E) {
-  const int s = schrittzyklus(netz, verlauf);
-  if (s == 1) verlauf.leeren();
-  verlauf.eintragen(E);
+void zyklus_abschliessen(N& netz, Lernlaeufe& laeufe, float E) {
+  const int s = schrittzyklus(netz, laeufe);
+  laeufe.fortsetzen(s, laufparameter(netz).c_str(), E);
   netz.s = static_cast<std::int16_t>(s);
   zwischenstand(netz.s, E);
 }
@@ -162,7 +170,7 @@ void korrekturen_zeigen(const N& netz, const N& alt) {
 }  // namespace
 
 template <class N>
-void netz_schritt(N& netz, Fehlerverlauf& verlauf, int& mu) {
+void netz_schritt(N& netz, Lernlaeufe& laeufe, int& mu) {
   if (netz.t < 1) {
     std::printf("\nFehler! Ohne Assoziationen (t = 0) gibt es keinen Lernschritt.\n");
     return;
@@ -175,7 +183,7 @@ void netz_schritt(N& netz, Fehlerverlauf& verlauf, int& mu) {
   const double zwei_lambda = 2.0 * double(netz.lambda);
 
   std::printf("\nLernschritt mit Assoziation mu = %d von %d im Lernzyklus %d:\n", mu, netz.t,
-              schrittzyklus(netz, verlauf));
+              schrittzyklus(netz, laeufe));
   eingaben_zeigen(netz, mu);
   verborgene_zeigen(netz, alt, werte, zwei_lambda);
   ausgaben_zeigen(netz, mu, werte, zwei_lambda);
@@ -185,7 +193,7 @@ void netz_schritt(N& netz, Fehlerverlauf& verlauf, int& mu) {
     return;
   }
   mu = 1;
-  zyklus_abschliessen(netz, verlauf, referenzfehler(netz));
+  zyklus_abschliessen(netz, laeufe, referenzfehler(netz));
   std::printf("\n");
 }
 
@@ -255,13 +263,15 @@ void netz_speichern(N& netz) {
 }
 
 template <class N>
-void netz_einlesen(N& netz) {
+bool netz_einlesen(N& netz) {
   netz.s = 0;
-  mit_gewichtsdatei(netz, [](const Gewichtsdatei<float>& datei) { gewichte_einlesen(datei); });
+  bool genommen = false;
+  mit_gewichtsdatei(netz, [&](const Gewichtsdatei<float>& datei) { genommen = gewichte_einlesen(datei); });
+  return genommen;
 }
 
 template <class N>
-void netz_zufall(N& netz) {
+std::int64_t netz_zufall(N& netz) {
   float a = 0;
   std::printf("\n");
   const std::uint64_t startwert = frage_startwert();
@@ -274,6 +284,7 @@ void netz_zufall(N& netz) {
   SplitMix64 zufall(startwert);
   gewichte_zufaellig(netz, zufall, a);
   netz.s = 0;
+  return static_cast<std::int64_t>(startwert);
 }
 
 #define BEDIENUNG_FUER(N)                       \
@@ -282,10 +293,11 @@ void netz_zufall(N& netz) {
   template void netz_ausfuehren(N&);            \
   template void netz_zeigen(const N&);          \
   template void netz_speichern(N&);             \
-  template void netz_einlesen(N&);              \
-  template void netz_zufall(N&);                \
-  template void netz_schritt(N&, Fehlerverlauf&, int&);
+  template bool netz_einlesen(N&);              \
+  template std::int64_t netz_zufall(N&);        \
+  template std::string laufparameter(const N&); \
+  template void netz_schritt(N&, Lernlaeufe&, int&);
 BEDIENUNG_FUER(GitterNetz)
 BEDIENUNG_FUER(AssozNetz)
-template void lernzyklen(GitterNetz&, Fehlerverlauf&);
-template void lernzyklen(AssozNetz&, Fehlerverlauf&);
+template void lernzyklen(GitterNetz&, Lernlaeufe&);
+template void lernzyklen(AssozNetz&, Lernlaeufe&);

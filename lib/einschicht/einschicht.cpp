@@ -66,6 +66,8 @@ void schicht_speichern(Schicht& schicht) {
   mit_gewichtsdatei(schicht, [](const Gewichtsdatei<float>& datei) { gewichte_speichern(datei); });
 }
 
-void schicht_einlesen(Schicht& schicht) {
-  mit_gewichtsdatei(schicht, [](const Gewichtsdatei<float>& datei) { gewichte_einlesen(datei); });
+bool schicht_einlesen(Schicht& schicht) {
+  bool genommen = false;
+  mit_gewichtsdatei(schicht, [&](const Gewichtsdatei<float>& datei) { genommen = gewichte_einlesen(datei); });
+  return genommen;
 }

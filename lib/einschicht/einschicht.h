@@ -34,4 +34,5 @@ void ausgaben_zeigen(const float* y, int m);
 
 // The weight file: n, m, then w[i][j] by j outer and i inner, then theta[j].
 void schicht_speichern(Schicht& schicht);
-void schicht_einlesen(Schicht& schicht);
+// Loading reports whether the weights were taken.
+bool schicht_einlesen(Schicht& schicht);

@@ -18,7 +18,7 @@
 namespace {
 
 AssozNetz netz;
-Fehlerverlauf verlauf;  // the error of every cycle of the last lernen, for f and p
+Lernlaeufe laeufe;  // the errors of the last two learning runs, for f and p
 
 // The association of the next step of naechster; l, w, v, e and r start the cycle again at 1.
 int mu_naechster = 1;
@@ -39,13 +39,14 @@ void veraendern() {
   frage_bereich("Anzahl t der zu lernenden Assoziationen ? ", "t", netz.t, 0, AssozNetz::kMaxAssoziationen);
   lernparameter_fragen(netz);
   gewichte_nullen(netz);
+  laeufe.gewichte_von("Nullstart");
 }
 
 void lernen() {
   mu_naechster = 1;
   assoziationen_lesen(netz.x, netz.y, netz.n, netz.m, netz.t);
   assoziationen_da = true;
-  lernzyklen(netz, verlauf);
+  lernzyklen(netz, laeufe);
 }
 
 // Learns again, from the current weights, on the associations of the last lernen.
@@ -55,7 +56,7 @@ void weiter() {
     return;
   }
   mu_naechster = 1;
-  lernzyklen(netz, verlauf);
+  lernzyklen(netz, laeufe);
 }
 
 // One online step on the next association of the last lernen, in the order of its cycle.
@@ -64,7 +65,7 @@ void naechster_schritt() {
     std::fputs(kKeineAssoziationen, stdout);
     return;
   }
-  netz_schritt(netz, verlauf, mu_naechster);
+  netz_schritt(netz, laeufe, mu_naechster);
 }
 
 void tabelle() {
@@ -89,11 +90,11 @@ void zeigen() { netz_zeigen(netz); }
 void speichern() { netz_speichern(netz); }
 void einlesen() {
   mu_naechster = 1;
-  netz_einlesen(netz);
+  if (netz_einlesen(netz)) laeufe.gewichte_von("eingelesen");
 }
 void regellos() {
   mu_naechster = 1;
-  netz_zufall(netz);
+  laeufe.zufallsstart(netz_zufall(netz));
 }
 
 constexpr const char* kFehler = "summierter quadrierter Fehler";
@@ -134,15 +135,25 @@ void karte() {
   karte_zeigen(netzausgabe(j), {}, name, nullptr);
 }
 
-void fehlerkurve() { fehlerkurve_zeigen(verlauf.nach(netz.s), kFehler, false); }
+void fehlerkurve() { fehlerkurve_zeigen(laeufe.kurve(netz.s), kFehler, false); }
 
+// The picture marks the inputs of the last lernen with their target j.
 void plotten() {
   std::int16_t j;
   if (!ausgabe_waehlen(j, true)) return;
   char name[40];
   std::snprintf(name, sizeof name, "Ausgabe y[%d] des Netzes", j);
-  bild_speichern(
-      {"bpassoz: Ausgabe und Fehlerkurve", netzausgabe(j), name, {}, verlauf.nach(netz.s), kFehler});
+  static Trainingspunkt punkte[AssozNetz::kMaxAssoziationen];
+  const int anzahl = assoziationen_da ? netz.t : 0;
+  for (int mu = 1; mu <= anzahl; ++mu) punkte[mu - 1] = {netz.x[1][mu], netz.x[2][mu], netz.y[j][mu]};
+  bild_speichern({"bpassoz: Ausgabe und Fehlerkurve",
+                  netzausgabe(j),
+                  name,
+                  {},
+                  laeufe.kurve(netz.s),
+                  kFehler,
+                  false,
+                  {punkte, std::size_t(anzahl)}});
 }
 
 // The parameters in effect, for the help.

@@ -23,7 +23,7 @@ GitterNetz netz = [] {
 }();
 std::int16_t Pxy = 0;  // grid points per axis
 
-Fehlerverlauf verlauf;  // the error of every cycle of the last lernen, for f and p
+Lernlaeufe laeufe;  // the errors of the last two learning runs, for f and p
 
 // The association of the next step of naechster; l, w, v, e and r start the cycle again at 1.
 int mu_naechster = 1;
@@ -47,18 +47,19 @@ void veraendern() {
   netz.t = static_cast<std::int16_t>(Pxy * Pxy);
   lernparameter_fragen(netz);
   gewichte_nullen(netz);
+  laeufe.gewichte_von("Nullstart");
 }
 
 void lernen() {
   mu_naechster = 1;
   gitter_erzeugen(netz, Pxy);
-  lernzyklen(netz, verlauf);
+  lernzyklen(netz, laeufe);
 }
 
 // One online step on the next grid point, in the order of lernen's cycle.
 void naechster_schritt() {
   gitter_erzeugen(netz, Pxy);
-  netz_schritt(netz, verlauf, mu_naechster);
+  netz_schritt(netz, laeufe, mu_naechster);
 }
 
 void ausfuehren() { netz_ausfuehren(netz); }
@@ -66,11 +67,11 @@ void zeigen() { netz_zeigen(netz); }
 void speichern() { netz_speichern(netz); }
 void einlesen() {
   mu_naechster = 1;
-  netz_einlesen(netz);
+  if (netz_einlesen(netz)) laeufe.gewichte_von("eingelesen");
 }
 void regellos() {
   mu_naechster = 1;
-  netz_zufall(netz);
+  laeufe.zufallsstart(netz_zufall(netz));
 }
 void innen() { netz_innen(netz); }
 
@@ -91,10 +92,20 @@ constexpr const char* kZiel = "Zielgebiet (Zielfunktion)";
 constexpr const char* kFehler = "summierter quadrierter Fehler";
 
 void karte() { karte_zeigen(netzausgabe, zielfunktion, kAusgabe, kZiel); }
-void fehlerkurve() { fehlerkurve_zeigen(verlauf.nach(netz.s), kFehler, false); }
+void fehlerkurve() { fehlerkurve_zeigen(laeufe.kurve(netz.s), kFehler, false); }
+// The picture marks the grid points of lernen with their targets.
 void plotten() {
-  bild_speichern({"bpgitter: Ausgabe und Fehlerkurve", netzausgabe, kAusgabe, zielfunktion,
-                  verlauf.nach(netz.s), kFehler});
+  static Trainingspunkt punkte[GitterNetz::kMaxAssoziationen];
+  gitter_erzeugen(netz, Pxy);
+  for (int mu = 1; mu <= netz.t; ++mu) punkte[mu - 1] = {netz.x[1][mu], netz.x[2][mu], netz.y[1][mu]};
+  bild_speichern({"bpgitter: Ausgabe und Fehlerkurve",
+                  netzausgabe,
+                  kAusgabe,
+                  zielfunktion,
+                  laeufe.kurve(netz.s),
+                  kFehler,
+                  false,
+                  {punkte, std::size_t(netz.t)}});
 }
 
 // The parameters in effect, for the help.

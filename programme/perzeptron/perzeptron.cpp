@@ -23,7 +23,7 @@ float x[10][100] = {};   // x[i][mu]: input i of association mu
 float y[10][100] = {};   // y[j][mu]: target j of association mu
 float x_ein[10] = {};    // input typed for ausfuehren
 float y_aus[10] = {};    // outputs computed by ausfuehren
-Fehlerverlauf verlauf;   // the wrong outputs after every cycle of the last lernen, for f
+Lernlaeufe laeufe;       // the wrong outputs of the last two learning runs, for f
 
 // x and y hold associations 1..99.
 constexpr int kMaxAssoziationen = 99;
@@ -44,6 +44,7 @@ void veraendern() {
   frage_bereich("Anzahl t der zu lernenden Assoziationen ? ", "t", t, 0, kMaxAssoziationen);
   frage_bereich("Anzahl s_max der maximal zu durchlaufenden Lernzyklen ? ", "s_max", s_max, 1, 32767);
   schicht_nullen(schicht);
+  laeufe.gewichte_von("Nullstart");
 }
 
 // One cycle: the corrections for every association in turn, learning rate 1.
@@ -78,14 +79,16 @@ std::int16_t falsche_ausgaben() {
 // "Konvergenz" when none is left. Sharing it would turn both programs' texts into parameters.
 void lernzyklen() {
   s = 0;
-  verlauf.leeren();
+  char name[Fehlerverlauf::kName];
+  std::snprintf(name, sizeof name, "n = %d, m = %d, t = %d", schicht.n, schicht.m, t);
+  laeufe.beginnen(name);
   const int intervall = s_max / 100 >= 1 ? s_max / 100 : 1;
   Unterbrechbar unterbrechbar;
   for (;;) {
     ++s;
     korrekturen();
     std::int16_t E = falsche_ausgaben();
-    verlauf.eintragen(E);
+    laeufe.eintragen(E);
     if (s % intervall == 0) {
       std::printf("\nEs wurden bereits %8d Lernzyklen durchlaufen! ", s);
       std::printf("\nDer summierte absolute Fehler lautet: %3d ", E);
@@ -169,11 +172,11 @@ void speichern() { schicht_speichern(schicht); }
 
 void einlesen() {
   s = 0;
-  schicht_einlesen(schicht);
+  if (schicht_einlesen(schicht)) laeufe.gewichte_von("eingelesen");
 }
 
 // The curve of the last lernen while the weights are its result: v and e set the cycle count to 0.
-void fehlerkurve() { fehlerkurve_zeigen(verlauf.nach(s), "Anzahl falscher Ausgaben", true); }
+void fehlerkurve() { fehlerkurve_zeigen(laeufe.kurve(s), "Anzahl falscher Ausgaben", true); }
 
 // The output over the input square with its line and the associations of the last lernen.
 void karte() {
