@@ -17,9 +17,14 @@ constexpr int kZeilenProMarke = 3;
 // A map with its labels is 38 characters wide; the second one starts in column 40.
 constexpr std::size_t kZweiteKarte = 40;
 
+// A point of a map of values shows its mark; one of the map of inputs is its mark already.
+char zeichen(float wert) { return kartenzeichen(wert); }
+char zeichen(char marke) { return marke != '\0' ? marke : '.'; }
+
 // One map as lines: heading, the rows from x2 = 1 down to x2 = 0, the x1 axis with its ticks and
 // labels. A row is its label (5 characters), a blank, the axis, a blank and the marks.
-std::vector<std::string> eine_karte(const float (&werte)[Karte::kZeilen][Karte::kSpalten], const char* name) {
+template <class T>
+std::vector<std::string> eine_karte(const T (&werte)[Karte::kZeilen][Karte::kSpalten], const char* name) {
   std::vector<std::string> zeilen;
   std::string zeile;
   anfuegen(zeile, "     x2 %s:", name);
@@ -31,7 +36,7 @@ std::vector<std::string> eine_karte(const float (&werte)[Karte::kZeilen][Karte::
     } else {
       zeile = "      | ";
     }
-    for (int c = 0; c < Karte::kSpalten; ++c) zeile += kartenzeichen(werte[r][c]);
+    for (int c = 0; c < Karte::kSpalten; ++c) zeile += zeichen(werte[r][c]);
     zeilen.push_back(zeile);
   }
   zeile = "      +-";
@@ -60,6 +65,17 @@ Karte karte_abtasten(const Flaechenfunktion& wert, const Flaechenfunktion& ziel)
     }
   }
   return karte;
+}
+
+void eingabe_eintragen(Karte& karte, float x1, float x2, float ziel) {
+  karte.mit_eingaben = true;
+  if (!(x1 >= 0 && x1 <= 1 && x2 >= 0 && x2 <= 1)) return;  // NaN fails every comparison
+  // The nearest point: the points lie at c/24 and r/12, so the index is the rounded product.
+  const int c = int(std::lround(double(x1) * (Karte::kSpalten - 1)));
+  const int r = int(std::lround(double(x2) * (Karte::kZeilen - 1)));
+  const char marke = kartenzeichen(ziel);
+  char& stelle = karte.eingaben[r][c];
+  stelle = stelle == '\0' || stelle == marke ? marke : '!';
 }
 
 char kartenzeichen(float wert) {
@@ -95,7 +111,11 @@ std::string karte_text(const Karte& karte, const char* name_wert, const char* na
   // The maps side by side, so that the output and its target are seen together.
   std::vector<std::string> links = eine_karte(karte.wert, name_wert);
   std::vector<std::string> rechts;
-  if (karte.mit_ziel) rechts = eine_karte(karte.ziel, name_ziel);
+  if (karte.mit_ziel) {
+    rechts = eine_karte(karte.ziel, name_ziel);
+  } else if (karte.mit_eingaben) {
+    rechts = eine_karte(karte.eingaben, name_ziel);
+  }
   std::string text = "\n";
   for (std::size_t i = 0; i < links.size(); ++i) {
     text += links[i];
@@ -108,6 +128,11 @@ std::string karte_text(const Karte& karte, const char* name_wert, const char* na
   text +=
       "\nLegende: Ziffer k = Wert k/10, auf Zehntel gerundet (7 = 0.65 bis unter 0.75),\n"
       "         # = 1.0 (0.95 bis unter 1.05), - = unter -0.05, + = ab 1.05, ? = nan\n";
+  if (!karte.mit_ziel && karte.mit_eingaben) {
+    text +=
+        "         rechts: jede Eingabe auf ihrem naechsten Punkt als Zeichen ihres Ziels,\n"
+        "         ! wo verschiedene zusammentreffen, . keine Eingabe\n";
+  }
   anfuegen(text, "Abweichung vom Ziel ueber die %d Punkte: ", kPunkte);
   if (karte.mit_ziel) {
     Abweichung a = abweichung(karte);

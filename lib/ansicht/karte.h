@@ -20,6 +20,10 @@ struct Karte {
   float wert[kZeilen][kSpalten] = {};
   float ziel[kZeilen][kSpalten] = {};
   bool mit_ziel = false;
+  // Without a target: the training inputs on their nearest points, each the mark of its target
+  // (kartenzeichen), '!' where inputs of different marks meet, '.' where none lies.
+  char eingaben[kZeilen][kSpalten] = {};
+  bool mit_eingaben = false;
 };
 
 // The coordinates of column c and row r, computed in double and rounded once.
@@ -28,6 +32,10 @@ float karte_x2(int r);
 
 // The values of `wert` and, when it is given (not empty), of `ziel` at every point.
 Karte karte_abtasten(const Flaechenfunktion& wert, const Flaechenfunktion& ziel);
+
+// Enters the training input (x1, x2) with its target into the map of inputs. An input outside the
+// unit square or with a coordinate that is not finite has no point and is left out.
+void eingabe_eintragen(Karte& karte, float x1, float x2, float ziel);
 
 // The mark of a value: the digit k for k/10 - 0.05 <= v < k/10 + 0.05 (k = 0..9), '#' for
 // 0.95 <= v < 1.05, '-' below -0.05, '+' from 1.05 on (infinities included), '?' for a NaN.
@@ -41,8 +49,8 @@ struct Abweichung {
 Abweichung abweichung(const Karte& karte);
 
 // The whole text: the map of the values headed by `name_wert`, beside it the map of the target headed
-// by `name_ziel` (when the map has one), the legend and the differences ("-" without a target). Every
-// line fits in 80 columns.
+// by `name_ziel` (when the map has one; else the map of the inputs, when it has them), the legend and the
+// differences ("-" without a target). Every line fits in 80 columns.
 std::string karte_text(const Karte& karte, const char* name_wert, const char* name_ziel);
 
 // Samples and prints the map.

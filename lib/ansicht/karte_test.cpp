@@ -105,6 +105,29 @@ TEST(Karte, OhneZielNurEineKarteUndKeineAbweichung) {
   EXPECT_EQ(kartenzeile(text, 7), std::string(25, '5'));
 }
 
+// Without a target the second map holds the training inputs, each on its nearest point as the mark of
+// its target: inputs that meet with different marks give '!', the same mark stays, inputs outside the
+// square or not finite are left out.
+TEST(Karte, EingabenStattZielAufIhremNaechstenPunkt) {
+  Karte karte = karte_abtasten([](float, float) { return 0.5f; }, {});
+  struct Eingabe {
+    float x1, x2, ziel;
+  };
+  const Eingabe eingaben[] = {{0, 0, 0},           {1, 1, 1},
+                              {0.98f, 1, 1},                              // (1, 1) twice, with the same mark
+                              {0.5f, 0.5f, 0.3f},  {0.51f, 0.52f, 0.7f},  // (12, 6) with two marks
+                              {1.2f, 0.5f, 1},     {kNan, 0.5f, 1},
+                              {0.25f, 0.25f, kNan}};
+  for (const Eingabe& e : eingaben) eingabe_eintragen(karte, e.x1, e.x2, e.ziel);
+  const std::string text = karte_text(karte, "Ausgabe y[1] des Netzes", "Eingaben mit Ziel y[1]");
+  EXPECT_EQ(zeilen(text).at(1).substr(40), "     x2 Eingaben mit Ziel y[1]:");
+  EXPECT_EQ(kartenzeile(text, 0, 40), "0" + std::string(24, '.'));
+  EXPECT_EQ(kartenzeile(text, 12, 40), std::string(24, '.') + "#");
+  EXPECT_EQ(kartenzeile(text, 6, 40), std::string(12, '.') + "!" + std::string(12, '.'));
+  EXPECT_EQ(kartenzeile(text, 3, 40), std::string(6, '.') + "?" + std::string(18, '.'));
+  EXPECT_NE(text.find("rechts: jede Eingabe auf ihrem naechsten Punkt"), std::string::npos);
+}
+
 TEST(Abweichung, GroessteUndMittlere) {
   const struct {
     const char* name;

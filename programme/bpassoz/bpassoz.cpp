@@ -126,13 +126,20 @@ Flaechenfunktion netzausgabe(int j) {
   };
 }
 
-// bpassoz learns single associations: its map has no target region.
+// bpassoz learns single associations: its map has no target region. Beside it stand the inputs of
+// the last lernen, each marked by its target y[j].
 void karte() {
   std::int16_t j;
   if (!ausgabe_waehlen(j, false)) return;
   char name[40];
   std::snprintf(name, sizeof name, "Ausgabe y[%d] des Netzes", j);
-  karte_zeigen(netzausgabe(j), {}, name, nullptr);
+  Karte k = karte_abtasten(netzausgabe(j), {});
+  if (assoziationen_da) {
+    for (int mu = 1; mu <= netz.t; ++mu) eingabe_eintragen(k, netz.x[1][mu], netz.x[2][mu], netz.y[j][mu]);
+  }
+  char ziele[40];
+  std::snprintf(ziele, sizeof ziele, "Eingaben mit Ziel y[%d]", j);
+  std::fputs(karte_text(k, name, ziele).c_str(), stdout);
 }
 
 void fehlerkurve() { fehlerkurve_zeigen(laeufe.kurve(netz.s), kFehler, false); }
