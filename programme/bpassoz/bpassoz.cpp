@@ -7,6 +7,7 @@
 #include "ansicht/svg.h"
 #include "backprop/netz.h"
 #include "bpbedienung/bedienung.h"
+#include "bpbedienung/daten.h"
 #include "bpbedienung/fehlertabelle.h"
 #include "konsole/assoziationstabelle.h"
 #include "konsole/aufruf.h"
@@ -114,6 +115,16 @@ void plotten() {
       {"bpassoz: Ausgabe und Fehlerkurve", netzausgabe(j), name, {}, verlauf.nach(netz.s), kFehler});
 }
 
+// The associations of the last lernen with their outputs, the errors of its run and the weights, as a
+// file for a spreadsheet.
+void daten() {
+  if (!assoziationen_da) {
+    std::fputs(kKeineAssoziationen, stdout);
+    return;
+  }
+  daten_speichern(netzdaten(netz, verlauf.nach(netz.s)));
+}
+
 // The parameters in effect, for the help.
 void parameter_zeigen() {
   std::printf("  n = %d, q = %d, m = %d, t = %d\n", netz.n, netz.q, netz.m, netz.t);
@@ -133,6 +144,7 @@ constexpr Befehl befehle[] = {
     {'k', "karte", "zeigt eine Ausgabe ueber dem Einheitsquadrat (nur fuer n = 2)", karte},
     {'f', "fehlerkurve", "zeigt den Fehler jedes Lernzyklus des letzten lernen als Kurve", fehlerkurve},
     {'p', "plotten", "speichert Karte (nur n = 2) und Fehlerkurve als SVG-Bild", plotten},
+    {'d', "daten", "speichert Assoziationen, Fehler je Zyklus und Gewichte als CSV-Datei", daten},
 };
 
 }  // namespace

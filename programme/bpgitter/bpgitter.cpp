@@ -7,6 +7,7 @@
 #include "ansicht/svg.h"
 #include "backprop/gitter.h"
 #include "bpbedienung/bedienung.h"
+#include "bpbedienung/daten.h"
 #include "bpbedienung/fehlertabelle.h"
 #include "konsole/aufruf.h"
 #include "konsole/dialog.h"
@@ -78,6 +79,13 @@ void plotten() {
                   verlauf.nach(netz.s), kFehler});
 }
 
+// The grid of lernen with its outputs, the errors of the last run and the weights, as a file for a
+// spreadsheet.
+void daten() {
+  gitter_erzeugen(netz, Pxy);
+  daten_speichern(netzdaten(netz, verlauf.nach(netz.s)));
+}
+
 // The parameters in effect, for the help.
 void parameter_zeigen() {
   std::printf("  n = %d, m = %d, q = %d, Pxy = %d\n", netz.n, netz.m, netz.q, Pxy);
@@ -96,6 +104,7 @@ constexpr Befehl befehle[] = {
     {'k', "karte", "zeigt die Ausgabe ueber dem Einheitsquadrat und das Zielgebiet", karte},
     {'f', "fehlerkurve", "zeigt den Fehler jedes Lernzyklus des letzten lernen als Kurve", fehlerkurve},
     {'p', "plotten", "speichert Karte und Fehlerkurve als SVG-Bild in einer Datei", plotten},
+    {'d', "daten", "speichert Assoziationen, Fehler je Zyklus und Gewichte als CSV-Datei", daten},
 };
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "ansicht/fehlerkurve.h"
+#include "csv/csvdatei.h"
 #include "einschicht/einschicht.h"
 #include "einschicht/stufe.h"
 #include "konsole/assoziationstabelle.h"
@@ -124,6 +125,16 @@ void weiter() {
   lernzyklen();
 }
 
+// The outputs of association mu as ausfuehren computes them, and how many of them are wrong.
+int assoziation_auswerten(int mu, float* o) {
+  int e = 0;
+  for (int j = 1; j <= schicht.m; ++j) {
+    o[j] = ausgabe(j, &x[0][mu], 100);
+    if (falsch(j, mu, o[j])) ++e;
+  }
+  return e;
+}
+
 // Every association with the outputs of ausfuehren and its wrong outputs; their sum is the error of
 // the learning report for these weights.
 void tabelle() {
@@ -138,11 +149,7 @@ void tabelle() {
   char text[16];
   for (int mu = 1; mu <= t; ++mu) {
     float o[10];
-    int e = 0;
-    for (int j = 1; j <= schicht.m; ++j) {
-      o[j] = ausgabe(j, &x[0][mu], 100);
-      if (falsch(j, mu, o[j])) ++e;
-    }
+    const int e = assoziation_auswerten(mu, o);
     E += e;
     std::snprintf(text, sizeof text, "%3d", e);
     tabelle.zeile(mu, &x[0][mu], 100, &y[0][mu], 100, o, text);
@@ -174,6 +181,40 @@ void einlesen() {
 // The curve of the last lernen while the weights are its result: v and e set the cycle count to 0.
 void fehlerkurve() { fehlerkurve_zeigen(verlauf.nach(s), "Anzahl falscher Ausgaben", true); }
 
+// The associations of the last lernen with their outputs and wrong outputs, the wrong outputs after
+// every cycle of its run, and the weights and thresholds in the order of zeigen, as a file for a
+// spreadsheet.
+void daten() {
+  if (!assoziationen_da) {
+    std::fputs(kKeineAssoziationen, stdout);
+    return;
+  }
+  Csvdatei datei;
+  datei.assoziationskopf(schicht.n, schicht.m, "falsch");
+  int E = 0;
+  for (int mu = 1; mu <= t; ++mu) {
+    float o[10];
+    const int e = assoziation_auswerten(mu, o);
+    E += e;
+    datei.assoziation(mu, &x[0][mu], 100, &y[0][mu], 100, o, float(e));
+  }
+  datei.summe(float(E));
+  datei.fehlerverlauf(verlauf.nach(s), "Anzahl falscher Ausgaben");
+  datei.gewichtskopf();
+  char name[32];
+  for (int j = 1; j <= schicht.m; ++j) {
+    for (int i = 1; i <= schicht.n; ++i) {
+      std::snprintf(name, sizeof name, "w[%d][%d]", i, j);
+      datei.gewicht(name, schicht.w[i][j]);
+    }
+  }
+  for (int j = 1; j <= schicht.m; ++j) {
+    std::snprintf(name, sizeof name, "theta[%d]", j);
+    datei.gewicht(name, schicht.theta[j]);
+  }
+  daten_speichern(datei);
+}
+
 // The parameters in effect, for the help.
 void parameter_zeigen() {
   std::printf("  n = %d, m = %d, t = %d, s_max = %d\n", schicht.n, schicht.m, t, s_max);
@@ -189,6 +230,7 @@ constexpr Befehl befehle[] = {
     {'s', "speichern", "speichert die Gewichte und Schwellwerte in einer Datei", speichern},
     {'e', "einlesen", "liest die Gewichte und Schwellwerte aus einer Datei", einlesen},
     {'f', "fehlerkurve", "zeigt die Zahl falscher Ausgaben je Lernzyklus als Kurve", fehlerkurve},
+    {'d', "daten", "speichert Assoziationen, Fehler je Zyklus und Gewichte als CSV-Datei", daten},
 };
 
 }  // namespace

@@ -1,0 +1,98 @@
+#include "csv/csvdatei.h"
+
+#include <charconv>
+#include <cmath>
+#include <vector>
+
+#include "konsole/datei.h"
+#include "konsole/dialog.h"
+
+std::string csv_zahl(float wert) {
+  if (std::isnan(wert)) return "nan";
+  if (std::isinf(wert)) return wert < 0 ? "-inf" : "inf";
+  char text[32];
+  // Without a format to_chars gives the shortest text that reads back as the same float.
+  const auto ende = std::to_chars(text, text + sizeof text, wert).ptr;
+  std::string zahl(text, ende);
+  for (char& c : zahl)
+    if (c == '.') c = ',';
+  return zahl;
+}
+
+void Csvdatei::abschnitt(std::span<const std::string> kopf) {
+  if (!text_.empty()) text_ += '\n';
+  for (const std::string& name : kopf) feld(name);
+  zeile_ende();
+}
+
+void Csvdatei::feld(std::string_view text) {
+  if (!zeilenanfang_) text_ += ';';
+  text_ += text;
+  zeilenanfang_ = false;
+}
+
+void Csvdatei::zeile_ende() {
+  text_ += '\n';
+  zeilenanfang_ = true;
+}
+
+namespace {
+
+std::string indiziert(const char* name, int k) { return std::string(name) + "[" + std::to_string(k) + "]"; }
+
+}  // namespace
+
+void Csvdatei::assoziationskopf(int n, int m, const char* fehlername) {
+  n_ = n;
+  m_ = m;
+  std::vector<std::string> kopf = {"mu"};
+  for (int i = 1; i <= n; ++i) kopf.push_back(indiziert("x", i));
+  for (int j = 1; j <= m; ++j) kopf.push_back(indiziert("y", j));
+  for (int j = 1; j <= m; ++j) kopf.push_back(indiziert("o", j));
+  kopf.push_back(fehlername);
+  abschnitt(kopf);
+}
+
+void Csvdatei::assoziation(int mu, const float* x, int x_schritt, const float* y, int y_schritt,
+                           const float* o, float fehler) {
+  ganz(mu);
+  for (int i = 1; i <= n_; ++i) zahl(x[i * x_schritt]);
+  for (int j = 1; j <= m_; ++j) zahl(y[j * y_schritt]);
+  for (int j = 1; j <= m_; ++j) zahl(o[j]);
+  zahl(fehler);
+  zeile_ende();
+}
+
+void Csvdatei::summe(float E) {
+  feld("Summe");
+  for (int k = 0; k < n_ + 2 * m_; ++k) feld("");
+  zahl(E);
+  zeile_ende();
+}
+
+void Csvdatei::fehlerverlauf(std::span<const float> werte, const char* groesse) {
+  const std::string kopf[] = {"Zyklus", groesse};
+  abschnitt(kopf);
+  for (std::size_t s = 0; s < werte.size(); ++s) {
+    ganz(int(s) + 1);
+    zahl(werte[s]);
+    zeile_ende();
+  }
+}
+
+void Csvdatei::gewichtskopf() {
+  const std::string kopf[] = {"Gewicht", "Wert"};
+  abschnitt(kopf);
+}
+
+void Csvdatei::gewicht(const char* name, float wert) {
+  feld(name);
+  zahl(wert);
+  zeile_ende();
+}
+
+void daten_speichern(const Csvdatei& datei) {
+  std::string name;
+  if (!dateiname_lesen("\nWie lautet die Datei fuer die Daten ? ", name)) return;
+  speicherfehler_melden(datei_schreiben(name, datei.text()), name);
+}
