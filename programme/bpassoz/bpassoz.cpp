@@ -144,7 +144,7 @@ constexpr Befehl befehle[] = {
     {'k', "karte", "zeigt eine Ausgabe ueber dem Einheitsquadrat (nur fuer n = 2)", karte},
     {'f', "fehlerkurve", "zeigt den Fehler jedes Lernzyklus des letzten lernen als Kurve", fehlerkurve},
     {'p', "plotten", "speichert Karte (nur n = 2) und Fehlerkurve als SVG-Bild", plotten},
-    {'d', "daten", "speichert Assoziationen, Fehler je Zyklus und Gewichte als CSV-Datei", daten},
+    {'d', "daten", "speichert Tabelle, Fehlerverlauf und Gewichte als CSV-Datei", daten},
 };
 
 }  // namespace

@@ -104,7 +104,7 @@ constexpr Befehl befehle[] = {
     {'k', "karte", "zeigt die Ausgabe ueber dem Einheitsquadrat und das Zielgebiet", karte},
     {'f', "fehlerkurve", "zeigt den Fehler jedes Lernzyklus des letzten lernen als Kurve", fehlerkurve},
     {'p', "plotten", "speichert Karte und Fehlerkurve als SVG-Bild in einer Datei", plotten},
-    {'d', "daten", "speichert Assoziationen, Fehler je Zyklus und Gewichte als CSV-Datei", daten},
+    {'d', "daten", "speichert Tabelle, Fehlerverlauf und Gewichte als CSV-Datei", daten},
 };
 
 }  // namespace
