@@ -1,7 +1,5 @@
 #include "bpbedienung/daten.h"
 
-#include <cstdio>
-
 #include "backprop/netz.h"
 #include "bpbedienung/fehlertabelle.h"
 
@@ -20,23 +18,10 @@ Csvdatei netzdaten(const N& netz, std::span<const float> verlauf) {
   datei.summe(E);
   datei.fehlerverlauf(verlauf, "summierter quadrierter Fehler");
   datei.gewichtskopf();
-  char name[32];
-  for (int p = 1; p <= netz.q; ++p) {
-    for (int i = 1; i <= netz.n; ++i) {
-      std::snprintf(name, sizeof name, "w[%d][%d]", i, p);
-      datei.gewicht(name, netz.w[i][p]);
-    }
-  }
-  for (int p = 1; p <= netz.q; ++p) {
-    std::snprintf(name, sizeof name, "theta[%d]", p);
-    datei.gewicht(name, netz.theta[p]);
-  }
-  for (int j = 1; j <= netz.m; ++j) {
-    for (int p = 1; p <= netz.q; ++p) {
-      std::snprintf(name, sizeof name, "g[%d][%d]", p, j);
-      datei.gewicht(name, netz.g[p][j]);
-    }
-  }
+  constexpr int zeile = sizeof(netz.w[0]) / sizeof(float);
+  datei.gewichtsmatrix("w", &netz.w[0][0], zeile, netz.n, netz.q);
+  datei.gewichtsvektor("theta", netz.theta, netz.q);
+  datei.gewichtsmatrix("g", &netz.g[0][0], zeile, netz.q, netz.m);
   return datei;
 }
 

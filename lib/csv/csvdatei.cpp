@@ -91,6 +91,17 @@ void Csvdatei::gewicht(const char* name, float wert) {
   zeile_ende();
 }
 
+void Csvdatei::gewichtsmatrix(const char* name, const float* basis, int zeile, int zeilen, int spalten) {
+  for (int l = 1; l <= spalten; ++l) {
+    for (int k = 1; k <= zeilen; ++k)
+      gewicht((indiziert(name, k) + "[" + std::to_string(l) + "]").c_str(), basis[k * zeile + l]);
+  }
+}
+
+void Csvdatei::gewichtsvektor(const char* name, const float* werte, int anzahl) {
+  for (int k = 1; k <= anzahl; ++k) gewicht(indiziert(name, k).c_str(), werte[k]);
+}
+
 void daten_speichern(const Csvdatei& datei) {
   std::string name;
   if (!dateiname_lesen("\nWie lautet die Datei fuer die Daten ? ", name)) return;

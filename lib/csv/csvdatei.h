@@ -39,9 +39,14 @@ class Csvdatei {
   // there was no run.
   void fehlerverlauf(std::span<const float> werte, const char* groesse);
 
-  // The weights and thresholds, one per row: the header "Gewicht;Wert", then `gewicht` for each.
+  // The weights and thresholds, one per row: the header "Gewicht;Wert", then a row per value under its
+  // name, in the order zeigen prints them.
   void gewichtskopf();
   void gewicht(const char* name, float wert);
+  // name[k][l] = basis[k * zeile + l] for l = 1..spalten, and within each l for k = 1..zeilen.
+  void gewichtsmatrix(const char* name, const float* basis, int zeile, int zeilen, int spalten);
+  // name[k] = werte[k] for k = 1..anzahl.
+  void gewichtsvektor(const char* name, const float* werte, int anzahl);
 
   const std::string& text() const { return text_; }
 

@@ -85,7 +85,10 @@ TEST(Csvdatei, AbschnitteMitKopfUndLeerzeileDazwischen) {
   datei.fehlerverlauf(verlauf, "summierter quadrierter Fehler");
   datei.fehlerverlauf({}, "leer");
   datei.gewichtskopf();
-  datei.gewicht("w[1][1]", -0.125f);
+  const float w[3][4] = {{}, {0, 1, 2, 3}, {0, 4, 5, 6}};  // w[k][l], k = 1..2, l = 1..3
+  datei.gewichtsmatrix("w", &w[0][0], 4, 2, 3);
+  const float theta[3] = {0, -0.125f, 1e-45f};
+  datei.gewichtsvektor("theta", theta, 2);
   EXPECT_EQ(datei.text(),
             "mu;x[1];x[2];y[1];o[1];Fehler\n"
             "1;0,5;1;-1;0,75;3,0625\n"
@@ -98,7 +101,14 @@ TEST(Csvdatei, AbschnitteMitKopfUndLeerzeileDazwischen) {
             "Zyklus;leer\n"
             "\n"
             "Gewicht;Wert\n"
-            "w[1][1];-0,125\n");
+            "w[1][1];1\n"
+            "w[2][1];4\n"
+            "w[1][2];2\n"
+            "w[2][2];5\n"
+            "w[1][3];3\n"
+            "w[2][3];6\n"
+            "theta[1];-0,125\n"
+            "theta[2];1e-45\n");
 }
 
 }  // namespace

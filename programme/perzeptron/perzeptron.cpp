@@ -201,17 +201,9 @@ void daten() {
   datei.summe(float(E));
   datei.fehlerverlauf(verlauf.nach(s), "Anzahl falscher Ausgaben");
   datei.gewichtskopf();
-  char name[32];
-  for (int j = 1; j <= schicht.m; ++j) {
-    for (int i = 1; i <= schicht.n; ++i) {
-      std::snprintf(name, sizeof name, "w[%d][%d]", i, j);
-      datei.gewicht(name, schicht.w[i][j]);
-    }
-  }
-  for (int j = 1; j <= schicht.m; ++j) {
-    std::snprintf(name, sizeof name, "theta[%d]", j);
-    datei.gewicht(name, schicht.theta[j]);
-  }
+  datei.gewichtsmatrix("w", &schicht.w[0][0], int(sizeof(schicht.w[0]) / sizeof(float)), schicht.n,
+                       schicht.m);
+  datei.gewichtsvektor("theta", schicht.theta, schicht.m);
   daten_speichern(datei);
 }
 
