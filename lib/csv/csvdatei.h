@@ -17,7 +17,9 @@ std::string csv_zahl(float wert);
 
 class Csvdatei {
  public:
-  // Starts a section with its header line, after a blank line unless it is the first.
+  // Starts a section with its header line, after a blank line unless it is the first. A header, like
+  // every text field, must be no word a spreadsheet reads as a value (a number, a date, WAHR or
+  // FALSCH); fields are written unquoted, so they hold no ';', '"' or line end.
   void abschnitt(std::span<const std::string> kopf);
 
   // One field of the current row.

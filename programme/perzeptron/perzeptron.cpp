@@ -190,7 +190,8 @@ void daten() {
     return;
   }
   Csvdatei datei;
-  datei.assoziationskopf(schicht.n, schicht.m, "falsch");
+  // Not "falsch" as tabelle heads the column: German spreadsheets take that word for the value FALSE.
+  datei.assoziationskopf(schicht.n, schicht.m, "falsche Ausgaben");
   int E = 0;
   for (int mu = 1; mu <= t; ++mu) {
     float o[10];
