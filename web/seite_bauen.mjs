@@ -82,8 +82,8 @@ nicht, sagt die Seite des Programms das; die Dateien gelten dann nur bis zum Sch
 Zuverlässiger ist ein kleiner Webserver auf dem eigenen Rechner, etwa
 <code>python3 -m http.server</code> im Ordner und dann <code>http://localhost:8000/</code>.</p>
 <h3>Was wo gespeichert wird</h3>
-<p>Gewichtsdateien (Befehl <code>s</code>), SVG-Bilder (Befehl <code>p</code>), hochgeladene Bilddateien
-und die Dateien der Beispiele liegen im Speicher des Browsers (IndexedDB) auf dem Gerät, auf dem er
+<p>Gewichtsdateien (Befehl <code>s</code>), SVG-Bilder (Befehl <code>p</code>), CSV-Daten für eine
+Tabellenkalkulation (Befehl <code>d</code>), hochgeladene Bilddateien und die Dateien der Beispiele liegen im Speicher des Browsers (IndexedDB) auf dem Gerät, auf dem er
 läuft, getrennt für jede Adresse, unter der der Ordner geöffnet wird. Alle Programme sehen dieselben
 Dateien, wie in einem gemeinsamen Ordner, so dass eine Datei von <code>bpgitter</code> auch in
 <code>bpassoz</code> eingelesen werden kann. Die Dateien bleiben beim Neuladen und nach einem Neustart
