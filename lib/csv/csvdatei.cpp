@@ -1,7 +1,8 @@
 #include "csv/csvdatei.h"
 
-#include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "konsole/datei.h"
@@ -10,10 +11,19 @@
 std::string csv_zahl(float wert) {
   if (std::isnan(wert)) return "nan";
   if (std::isinf(wert)) return wert < 0 ? "-inf" : "inf";
+  // The fewest significant digits that read back as the same float; 9 always do. At least as many as
+  // the whole part has, up to 9, so that 100000 is not written 1e+05. printf rounds correctly in every
+  // C library the suite is built with, so the text is the same on every machine.
+  const double betrag = std::fabs(double(wert));
+  int ganze = 1;
+  if (betrag < 1e9)
+    for (double grenze = 10; betrag >= grenze; grenze *= 10) ++ganze;
   char text[32];
-  // Without a format to_chars gives the shortest text that reads back as the same float.
-  const auto ende = std::to_chars(text, text + sizeof text, wert).ptr;
-  std::string zahl(text, ende);
+  for (int stellen = 1; stellen <= 9; ++stellen) {
+    std::snprintf(text, sizeof text, "%.*g", stellen < ganze ? ganze : stellen, double(wert));
+    if (std::strtof(text, nullptr) == wert) break;
+  }
+  std::string zahl(text);
   for (char& c : zahl)
     if (c == '.') c = ',';
   return zahl;

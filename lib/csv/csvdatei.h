@@ -9,9 +9,10 @@
 #include <string>
 #include <string_view>
 
-// A value as the file writes it: the shortest decimal that reads back as the same float, with a comma
-// for the point ("0,1", "-2,5", "1e-45", "3,4028235e+38"). Values that are not finite as the programs
-// print them ("inf", "-inf", "nan"): a spreadsheet shows them as text, so a formula over the column
+// A value as the file writes it: the fewest significant digits (%g) that read back as the same float,
+// but no fewer than its whole part has below 10^9, with a comma for the point ("0,1", "-2,5",
+// "100000", "1e-05", "3,4028235e+38"). Values that are not finite as the
+// programs print them ("inf", "-inf", "nan"): a spreadsheet shows them as text, so a formula over the column
 // fails visibly instead of taking a number that is not there.
 std::string csv_zahl(float wert);
 
