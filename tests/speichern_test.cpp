@@ -21,7 +21,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// What a program saves and how: bam's weights after learning one pair, or stufennetz's picture.
+// What a program saves and how: bam's weights after learning one pair, stufennetz's picture, or
+// perzeptron's data file after learning one association.
 struct Ablauf {
   const char* programm;
   const char* eingabe;  // with the file name w.txt or bild.svg
@@ -32,6 +33,7 @@ const Ablauf kBild = {"stufennetz", "5\nl\nk\np bild.svg\nb\n", "bild.svg"};
 // A noisy copy of an image saved under the image's own name.
 const Ablauf kRauschen = {"bildhopfield", "4\n5\nr\nhaus.txt\n50\n1\nhaus.txt\nb\n", "haus.txt"};
 const std::string kHaus = "5\n4\n..X..\n.XXX.\nXXXXX\n.X.X.\n";
+const Ablauf kDaten = {"perzeptron", "2\n1\n1\n5\nl\n0 1 1\nd daten.csv\nb\n", "daten.csv"};
 
 // The file before the save: none, one with a single link (replaced by a new file), one with a second
 // name (written in place), or one behind a link to a name of 250 characters.
@@ -207,8 +209,8 @@ TEST_F(Speichern, FehlschlagJedesSchrittesWirdWahrGemeldet) {
   }
 }
 
-// A picture is saved by the same rules: one case of each outcome.
-TEST_F(Speichern, BilderWieGewichte) {
+// A picture and a data file are saved by the same rules: one case of each outcome.
+TEST_F(Speichern, BilderUndDatenWieGewichte) {
   struct Fall {
     Stand stand;
     const char* regeln;
@@ -222,18 +224,20 @@ TEST_F(Speichern, BilderWieGewichte) {
       {Stand::zwei_namen, "ftruncate:1:EIO", Danach::alt, "bleibt unveraendert.", 0},
       {Stand::zwei_namen, "ftruncate:1:EIO,pwrite:2:EIO", Danach::egal, "beschaedigt;", 1},
   };
-  const std::string neu = neuer_inhalt(kBild);
-  for (const Fall& fall : faelle) {
-    anlegen(kBild, fall.stand, "<svg/>\n");
-    const Lauf lauf = laufen(kBild, umgebung(fall.regeln));
-    EXPECT_EQ(lauf.status, fall.status) << fall.regeln;
-    EXPECT_NE(lauf.ausgabe.find(fall.meldung), std::string::npos) << fall.regeln;
-    const std::string jetzt = lies_datei(arbeit() / kBild.datei);
-    if (fall.danach == Danach::alt) {
-      EXPECT_EQ(jetzt, "<svg/>\n") << fall.regeln;
-    }
-    if (fall.danach == Danach::neu) {
-      EXPECT_EQ(jetzt, neu) << fall.regeln;
+  for (const Ablauf& ablauf : {kBild, kDaten}) {
+    const std::string neu = neuer_inhalt(ablauf);
+    for (const Fall& fall : faelle) {
+      anlegen(ablauf, fall.stand, "alt\n");
+      const Lauf lauf = laufen(ablauf, umgebung(fall.regeln));
+      EXPECT_EQ(lauf.status, fall.status) << ablauf.datei << " " << fall.regeln;
+      EXPECT_NE(lauf.ausgabe.find(fall.meldung), std::string::npos) << ablauf.datei << " " << fall.regeln;
+      const std::string jetzt = lies_datei(arbeit() / ablauf.datei);
+      if (fall.danach == Danach::alt) {
+        EXPECT_EQ(jetzt, "alt\n") << ablauf.datei << " " << fall.regeln;
+      }
+      if (fall.danach == Danach::neu) {
+        EXPECT_EQ(jetzt, neu) << ablauf.datei << " " << fall.regeln;
+      }
     }
   }
 }

@@ -249,7 +249,7 @@ struct Tippfall {
 
 const std::string kDateifrage = "\nWie lautet die Datei mit den Gewichten und Schwellwerten ? ";
 const std::string kUnbekannt =
-    "\nUnbekannter Befehl. Moegliche Befehle: l a t z v r s e k f p i n b,\nh fuer Hilfe.\n";
+    "\nUnbekannter Befehl. Moegliche Befehle: l a t z v r s e k f p i n d b,\nh fuer Hilfe.\n";
 
 const Tippfall kTippfaelle[] = {
     // A letter with characters after it that do not begin its word: nothing runs, the line is gone.

@@ -7,6 +7,7 @@
 #include "ansicht/svg.h"
 #include "backprop/netz.h"
 #include "bpbedienung/bedienung.h"
+#include "bpbedienung/daten.h"
 #include "bpbedienung/fehlertabelle.h"
 #include "bpbedienung/innen.h"
 #include "konsole/assoziationstabelle.h"
@@ -163,6 +164,16 @@ void plotten() {
                   {punkte, std::size_t(anzahl)}});
 }
 
+// The associations of the last lernen with their outputs, the errors of its run and the weights, as a
+// file for a spreadsheet.
+void daten() {
+  if (!assoziationen_da) {
+    std::fputs(kKeineAssoziationen, stdout);
+    return;
+  }
+  daten_speichern(netzdaten(netz, laeufe.kurve(netz.s).letzter.werte));
+}
+
 // The parameters in effect, for the help.
 void parameter_zeigen() {
   std::printf("  n = %d, q = %d, m = %d, t = %d\n", netz.n, netz.q, netz.m, netz.t);
@@ -184,6 +195,7 @@ constexpr Befehl befehle[] = {
     {'p', "plotten", "speichert Karte (nur n = 2) und Fehlerkurve als SVG-Bild", plotten},
     {'i', "innen", "zeigt die Ausgabe jedes verborgenen Neurons (Karte bei n = 2)", innen},
     {'n', "naechster", "Schritt: lernt eine Assoziation und zeigt jede Korrektur", naechster_schritt},
+    {'d', "daten", "speichert Tabelle, Fehlerverlauf und Gewichte als CSV-Datei", daten},
 };
 
 }  // namespace

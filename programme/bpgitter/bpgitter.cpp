@@ -7,6 +7,7 @@
 #include "ansicht/svg.h"
 #include "backprop/gitter.h"
 #include "bpbedienung/bedienung.h"
+#include "bpbedienung/daten.h"
 #include "bpbedienung/fehlertabelle.h"
 #include "bpbedienung/innen.h"
 #include "konsole/aufruf.h"
@@ -108,6 +109,13 @@ void plotten() {
                   {punkte, std::size_t(netz.t)}});
 }
 
+// The grid of lernen with its outputs, the errors of the last run and the weights, as a file for a
+// spreadsheet.
+void daten() {
+  gitter_erzeugen(netz, Pxy);
+  daten_speichern(netzdaten(netz, laeufe.kurve(netz.s).letzter.werte));
+}
+
 // The parameters in effect, for the help.
 void parameter_zeigen() {
   std::printf("  n = %d, m = %d, q = %d, Pxy = %d\n", netz.n, netz.m, netz.q, Pxy);
@@ -128,6 +136,7 @@ constexpr Befehl befehle[] = {
     {'p', "plotten", "speichert Karte und Fehlerkurve als SVG-Bild in einer Datei", plotten},
     {'i', "innen", "zeigt die Ausgabe jedes verborgenen Neurons als kleine Karte", innen},
     {'n', "naechster", "Schritt: lernt einen Gitterpunkt und zeigt jede Korrektur", naechster_schritt},
+    {'d', "daten", "speichert Tabelle, Fehlerverlauf und Gewichte als CSV-Datei", daten},
 };
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "ansicht/fehlerkurve.h"
+#include "csv/csvdatei.h"
 #include "einschicht/einschicht.h"
 #include "einschicht/schichtkarte.h"
 #include "einschicht/stufe.h"
@@ -128,6 +129,16 @@ void weiter() {
   lernzyklen();
 }
 
+// The outputs of association mu as ausfuehren computes them, and how many of them are wrong.
+int assoziation_auswerten(int mu, float* o) {
+  int e = 0;
+  for (int j = 1; j <= schicht.m; ++j) {
+    o[j] = ausgabe(j, &x[0][mu], 100);
+    if (falsch(j, mu, o[j])) ++e;
+  }
+  return e;
+}
+
 // Every association with the outputs of ausfuehren and its wrong outputs; their sum is the error of
 // the learning report for these weights.
 void tabelle() {
@@ -142,11 +153,7 @@ void tabelle() {
   char text[16];
   for (int mu = 1; mu <= t; ++mu) {
     float o[10];
-    int e = 0;
-    for (int j = 1; j <= schicht.m; ++j) {
-      o[j] = ausgabe(j, &x[0][mu], 100);
-      if (falsch(j, mu, o[j])) ++e;
-    }
+    const int e = assoziation_auswerten(mu, o);
     E += e;
     std::snprintf(text, sizeof text, "%3d", e);
     tabelle.zeile(mu, &x[0][mu], 100, &y[0][mu], 100, o, text);
@@ -191,6 +198,33 @@ void karte() {
   schicht_karte(schicht, Ausgabeart::stufe, paare);
 }
 
+// The associations of the last lernen with their outputs and wrong outputs, the wrong outputs after
+// every cycle of its run, and the weights and thresholds in the order of zeigen, as a file for a
+// spreadsheet.
+void daten() {
+  if (!assoziationen_da) {
+    std::fputs(kKeineAssoziationen, stdout);
+    return;
+  }
+  Csvdatei datei;
+  // Not "falsch" as tabelle heads the column: German spreadsheets take that word for the value FALSE.
+  datei.assoziationskopf(schicht.n, schicht.m, "falsche Ausgaben");
+  int E = 0;
+  for (int mu = 1; mu <= t; ++mu) {
+    float o[10];
+    const int e = assoziation_auswerten(mu, o);
+    E += e;
+    datei.assoziation(mu, &x[0][mu], 100, &y[0][mu], 100, o, float(e));
+  }
+  datei.summe(float(E));
+  datei.fehlerverlauf(laeufe.kurve(s).letzter.werte, "Anzahl falscher Ausgaben");
+  datei.gewichtskopf();
+  datei.gewichtsmatrix("w", &schicht.w[0][0], int(sizeof(schicht.w[0]) / sizeof(float)), schicht.n,
+                       schicht.m);
+  datei.gewichtsvektor("theta", schicht.theta, schicht.m);
+  daten_speichern(datei);
+}
+
 // The parameters in effect, for the help.
 void parameter_zeigen() {
   std::printf("  n = %d, m = %d, t = %d, s_max = %d\n", schicht.n, schicht.m, t, s_max);
@@ -207,6 +241,7 @@ constexpr Befehl befehle[] = {
     {'e', "einlesen", "liest die Gewichte und Schwellwerte aus einer Datei", einlesen},
     {'f', "fehlerkurve", "zeigt die Zahl falscher Ausgaben je Lernzyklus als Kurve", fehlerkurve},
     {'k', "karte", "zeigt Ausgabe, Trennlinie und Assoziationen (nur n = 2)", karte},
+    {'d', "daten", "speichert Tabelle, Fehlerverlauf und Gewichte als CSV-Datei", daten},
 };
 
 }  // namespace
