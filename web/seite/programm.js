@@ -440,7 +440,7 @@ async function hochladen(dateien) {
   for (const datei of dateien) {
     const grund = name_unbrauchbar(datei.name) ??
         (datei.size > kGroessteDatei ? `${datei.name} ist ${groesse_text(datei.size)} groß; die Programme lesen ` +
-                                       `keine so großen Dateien (höchstens ${groesse_text(kGroessteDatei)}).` : null);
+                                       "keine so großen Dateien (höchstens 4 MiB)." : null);
     if (grund !== null) {
       meldungen.push("Nicht hochgeladen: " + grund);
       continue;
