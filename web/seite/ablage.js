@@ -111,7 +111,8 @@ function speicherfehler_text(fehler) {
   if (fehler && fehler.name === "QuotaExceededError")
     return "Der Speicher des Browsers ist voll (QuotaExceededError).";
   if (fehler && fehler.name === "TimeoutError") return "Der Speicher des Browsers antwortet nicht.";
-  return "Der Speicher des Browsers hat das Schreiben abgelehnt (" + ((fehler && (fehler.name || fehler)) || "unbekannt") + ").";
+  const grund = (fehler && (fehler.name || fehler)) || "unbekannt";
+  return "Der Speicher des Browsers hat das Schreiben abgelehnt (" + grund + ").";
 }
 
 function gleiche_bytes(a, b) {

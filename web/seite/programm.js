@@ -428,7 +428,9 @@ const kGroessteDatei = 4 << 20;
 function name_unbrauchbar(name) {
   if (name === "." || name === "..") return `„${name}“ ist kein Dateiname, sondern ein Verweis auf einen Ordner.`;
   if (name.includes("/")) return `${name} enthält einen Schrägstrich; die Programme sähen darin einen Ordner.`;
-  if (/\s/.test(name)) return `„${name}“ enthält ein Leerzeichen oder einen Zeilenwechsel; in den Programmen endet ein Name davor.`;
+  if (/\s/.test(name)) {
+    return `„${name}“ enthält ein Leerzeichen oder einen Zeilenwechsel; in den Programmen endet ein Name davor.`;
+  }
   if (name.includes("\0")) return `${name} enthält ein Nullzeichen.`;
   if (kodierer.encode(name).length > 255)
     return `${name} ist länger als 255 Bytes (ein Umlaut zählt zwei); die Programme nehmen ihn nicht.`;

@@ -557,13 +557,16 @@ describe("Sicherheit und Speicher", () => {
       const cdp = await seite.createCDPSession();
       await cdp.send("Storage.overrideQuotaForOrigin", {origin: adresse.replace(/\/$/, ""), quotaSize: 1000});
       await hochladen(seite, {"gross.txt": "1 ".repeat(100000)});
-      assert.match(await hinweis(seite), /^gross\.txt wurde nicht hochgeladen: Der Speicher des Browsers ist voll \(QuotaExceededError\)\.$/);
+      assert.match(await hinweis(seite),
+                   /^gross\.txt wurde nicht hochgeladen: Der Speicher des Browsers ist voll \(QuotaExceededError\)\.$/);
       assert.equal(await seite.$('#dateiliste li[data-name="gross.txt"]'), null);
 
       await tippen(seite, ["2\r", "3\r", "1\r", "0.5\r", "40\r", "0.01\r", "s w.txt\r"]);
       assert.match((await mitschrift(seite)).replace(/\r\n/g, " "),
-                   /Fehler! Der neue Inhalt steht in der Datei w\.txt, aber das Schreiben auf die Platte ist nicht bestaetigt: I\/O error\. +lernen ausfuehren/);
-      assert.match(await hinweis(seite), /^w\.txt konnte nicht im Speicher des Browsers abgelegt werden: Der Speicher des Browsers ist voll/);
+                   new RegExp("Fehler! Der neue Inhalt steht in der Datei w\\.txt, aber das Schreiben auf die Platte " +
+                              "ist nicht bestaetigt: I/O error\\. +lernen ausfuehren"));
+      assert.match(await hinweis(seite),
+                   /^w\.txt konnte nicht im Speicher des Browsers abgelegt werden: Der Speicher des Browsers ist voll/);
       await tippen(seite, ["b\r"]);
       // A save not confirmed ends the program with status 1, as on the console.
       assert.equal(await ende(seite), 1);
@@ -609,7 +612,8 @@ describe("Sicherheit und Speicher", () => {
         assert.match(await hinweis(seite), grund, name);
       }
       await hochladen(seite, {"riesig.txt": Buffer.alloc((4 << 20) + 1, 49)});
-      assert.match(await hinweis(seite), /^Nicht hochgeladen: riesig\.txt ist \d+ KiB groß; die Programme lesen keine so großen Dateien \(höchstens 4 MiB\)\.$/);
+      assert.match(await hinweis(seite),
+                   /^Nicht hochgeladen: riesig\.txt ist \d+ KiB groß; die Programme lesen keine so großen Dateien \(höchstens 4 MiB\)\.$/);
       await hochladen(seite, {"gerade.txt": Buffer.alloc(4 << 20, 49), ["ä".repeat(125) + ".txt"]: "1\n"});
       assert.equal(await hinweis(seite), "");
       assert.deepEqual(await seite.evaluate(() => ablage.namen()), ["gerade.txt", "ä".repeat(125) + ".txt"].sort());
