@@ -463,6 +463,8 @@ describe("Sicherheit und Speicher", () => {
       await hochladen(seite, ANGRIFFSDATEIEN);
       assert.equal(await hinweis(seite), "");
       for (const name of Object.keys(ANGRIFFSDATEIEN)) {
+        // A tab the opening made must not keep the page in the background.
+        await seite.bringToFront();
         await seite.click(`#dateiliste li[data-name="${name}"] .name`);
         // Refused with its reason; no picture element holds its bytes.
         assert.match(await seite.$eval("#vorschau .hinweis", (e) => e.textContent), /^Das Bild wird nicht gezeigt\. \S/, name);
