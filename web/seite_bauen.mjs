@@ -46,13 +46,30 @@ function befehle(name) {
 const html = (text) => String(text).replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;")
                                    .replace(/"/g, "&quot;");
 
+// What a page may load: its own scripts (and the WebAssembly they compile), its own styles and the
+// inline styles xterm.js sets, pictures of its own and from blob: URLs (the checked SVG pictures), and
+// the program's WebAssembly, which its script holds as a data: URL and fetches.
+const SICHERHEIT = "default-src 'none'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self' 'unsafe-inline'; " +
+                   "img-src 'self' blob: data:; connect-src data:; base-uri 'none'; form-action 'none'";
+
+// Two layers of units joined by lines, in the colours of the pages' header.
+const SINNBILD = `<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 32 32">
+<rect width="32" height="32" rx="6" fill="#2c4a6b"/>
+<g stroke="#cfe3ff" stroke-width="1.5"><path d="M9 9L23 16M9 16L23 16M9 23L23 16M9 9L23 23M9 16L23 23M9 23L23 23M9 9L23 9M9 16L23 9M9 23L23 9"/></g>
+<g fill="#fff"><circle cx="9" cy="9" r="3"/><circle cx="9" cy="16" r="3"/><circle cx="9" cy="23" r="3"/>
+<circle cx="23" cy="9" r="3"/><circle cx="23" cy="16" r="3"/><circle cx="23" cy="23" r="3"/></g>
+</svg>
+`;
+
 function seite(titel, koerper, attribute = "", skripte = []) {
   return `<!DOCTYPE html>
 <html lang="de">
 <head>
 <meta charset="utf-8">
+<meta http-equiv="Content-Security-Policy" content="${SICHERHEIT}">
 <meta name="viewport" content="width=device-width, initial-scale=1">
 <title>${html(titel)}</title>
+<link rel="icon" href="favicon.svg" type="image/svg+xml">
 <link rel="stylesheet" href="xterm.css">
 <link rel="stylesheet" href="seite.css">
 </head>
@@ -94,9 +111,12 @@ Server geschickt.</p>
 <h3>Ohne Netz</h3>
 <p>Vom USB-Stick oder einer lokalen Festplatte öffnet man <code>index.html</code> mit einem Doppelklick.
 Chrome, Edge und Firefox führen die Programme so aus. Speichert ein Browser so geöffnete Seiten
-nicht, sagt die Seite des Programms das; die Dateien gelten dann nur bis zum Schließen der Seite.
-Zuverlässiger ist ein kleiner Webserver auf dem eigenen Rechner, etwa
-<code>python3 -m http.server</code> im Ordner und dann <code>http://localhost:8000/</code>.</p>
+nicht, sagt die Seite des Programms das; die Dateien gelten dann nur bis zum Schließen der Seite.</p>
+<p class="hinweis">Vorsicht: So geöffnet teilen sich alle Dateien, die der Browser von der Festplatte
+oder einem USB-Stick öffnet, denselben Speicher. Eine fremde HTML- oder SVG-Datei, die man auf diese Weise
+öffnet, etwa einen Download, kann die Dateien der Programme lesen und verändern. Sicherer und
+zuverlässiger ist ein kleiner Webserver auf dem eigenen Rechner, etwa <code>python3 -m http.server</code>
+im Ordner und dann <code>http://localhost:8000/</code>: dann gehört der Speicher dieser Adresse allein.</p>
 <h3>Was wo gespeichert wird</h3>
 <p>Gewichtsdateien (Befehl <code>s</code>), SVG-Bilder (Befehl <code>p</code>), Tabellen für die
 Tabellenkalkulation (Befehl <code>d</code>), verrauschte Bilder (Befehl <code>r</code>), hochgeladene
@@ -136,6 +156,10 @@ function programmseite(name) {
 <h2>Dateien</h2>
 <p id="speicherhinweis" class="hinweis" hidden>Dieser Browser speichert hier keine Dateien: sie gehen
 beim Schließen oder Neuladen der Seite verloren. Mit einem Webserver (siehe Startseite) bleiben sie.</p>
+<p id="dateihinweis_lokal" class="hinweis" hidden>Als Datei geöffnet (etwa vom USB-Stick) teilt diese Seite
+ihren Speicher mit jeder Datei, die der Browser von der Festplatte öffnet: eine fremde HTML- oder SVG-Datei,
+so geöffnet, kann diese Dateien lesen und verändern. Sicherer ist ein kleiner Webserver (siehe
+<a href="index.html">Startseite</a>).</p>
 <p id="keinedateien">Noch keine Dateien.</p>
 <ul id="dateiliste"></ul>
 <p class="knoepfe">
@@ -159,7 +183,8 @@ ${befehle(name).map(([b, wort, text]) => `<dt><code>${html(b)}</code> ${html(wor
 </aside>
 </main>
 `, ` data-programm="${name}"`,
-              ["xterm.js", "beispiele.js", "ablage.js", "zeilendisziplin.js", `${name}.js`, "programm.js"]);
+              ["xterm.js", "beispiele.js", "ablage.js", "bildsicher.js", "zeilendisziplin.js", `${name}.js`,
+               "programm.js"]);
 }
 
 // Each program's examples: the typed script and the files beside it (the expected output stays out).
@@ -188,9 +213,10 @@ fs.mkdirSync(aus, {recursive: true});
 const module = path.join(hier, "node_modules");
 fs.copyFileSync(path.join(module, "@xterm/xterm/lib/xterm.js"), path.join(aus, "xterm.js"));
 fs.copyFileSync(path.join(module, "@xterm/xterm/css/xterm.css"), path.join(aus, "xterm.css"));
-for (const datei of ["ablage.js", "zeilendisziplin.js", "programm.js", "seite.css"])
+for (const datei of ["ablage.js", "bildsicher.js", "zeilendisziplin.js", "programm.js", "seite.css"])
   fs.copyFileSync(path.join(hier, "seite", datei), path.join(aus, datei));
 fs.writeFileSync(path.join(aus, "beispiele.js"), beispiele());
+fs.writeFileSync(path.join(aus, "favicon.svg"), SINNBILD);
 fs.writeFileSync(path.join(aus, "index.html"), startseite());
 for (const name of programme) {
   fs.copyFileSync(path.join(bin, name + ".js"), path.join(aus, name + ".js"));

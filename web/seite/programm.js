@@ -40,33 +40,95 @@ function in_terminal(text) {
 }
 
 // The working folder and the storage: what the program wrote goes into the storage, what changed in
-// the storage (the panel, another page) into the folder. `stand` is each file as last passed between
-// them, so that neither side's change is mistaken for the other's.
+// the storage (the panel, another page) into the folder. `stand` holds each file as last passed between
+// them: its bytes, the folder's inode, time and size of it then, and the storage's entry, so that
+// neither side's change is mistaken for the other's and an unchanged file is not read again.
+function datei_stat(FS, name) {
+  try {
+    const st = FS.stat(ordner + "/" + name);
+    if (FS.isFile(st.mode)) return {ino: st.ino, mtime: st.mtime.getTime(), groesse: st.size};
+  } catch (fehler) {
+    // A file the program may not read stays where it is, as on the console.
+  }
+  return undefined;
+}
+
 function ordner_dateien(FS) {
-  const dateien = new Map();
+  const dateien = new Map();  // name -> {ino, mtime, groesse}
   for (const name of FS.readdir(ordner)) {
-    if (name === "." || name === "..") continue;
-    const pfad = ordner + "/" + name;
-    try {
-      if (FS.isFile(FS.stat(pfad).mode)) dateien.set(name, FS.readFile(pfad));
-    } catch (fehler) {
-      // A file the program may not read stays where it is, as on the console.
-    }
+    const st = name === "." || name === ".." ? undefined : datei_stat(FS, name);
+    if (st !== undefined) dateien.set(name, st);
   }
   return dateien;
 }
 
-async function abgleichen(l) {
-  if (l.aufgegeben || !l.modul) return;
+function unveraendert(alt, st) {
+  return alt !== undefined && alt.ino === st.ino && alt.mtime === st.mtime && alt.groesse === st.groesse;
+}
+
+// Puts one file of the folder into the storage when it has changed; rejects when the storage fails.
+async function datei_ablegen(l, name, st) {
   const FS = l.modul.FS;
-  for (const [name, inhalt] of ordner_dateien(FS)) {
-    const alt = l.stand.get(name);
-    if (alt === undefined || !gleiche_bytes(alt, inhalt)) {
-      l.stand.set(name, inhalt);
-      await ablage.schreiben(name, inhalt);
+  const alt = l.stand.get(name);
+  if (unveraendert(alt, st)) return;
+  let inhalt;
+  try {
+    inhalt = FS.readFile(ordner + "/" + name);
+  } catch (fehler) {
+    return;
+  }
+  if (alt !== undefined && gleiche_bytes(alt.inhalt, inhalt)) {
+    l.stand.set(name, {...alt, ...st});
+    return;
+  }
+  const datei = await ablage.schreiben(name, inhalt);
+  l.stand.set(name, {inhalt, ...st, datei});
+}
+
+// Every changed file of the folder into the storage; a failure is shown in the panel and rethrown once
+// all others have been tried.
+async function ablegen(l) {
+  if (l.aufgegeben || !l.modul) return;
+  let erster = null;
+  for (const [name, st] of ordner_dateien(l.modul.FS)) {
+    try {
+      await datei_ablegen(l, name, st);
+    } catch (fehler) {
+      hinweis(`${name} konnte nicht im Speicher des Browsers abgelegt werden: ${speicherfehler_text(fehler)} ` +
+              "Die Datei steht nur im Programm, bis sie gespeichert werden kann.");
+      erster = erster || fehler;
     }
   }
-  aus_ablage(l);
+  if (erster !== null) throw erster;
+}
+
+// Both ways, at each wait for input and at the end.
+async function abgleichen(l) {
+  try {
+    await ablegen(l);
+  } finally {
+    aus_ablage(l);
+  }
+}
+
+// The program's fsync (lib/konsole/web_sichern.js): a folder stores every changed file in it, a file
+// itself only when the storage holds its name already (an overwrite in place); the new file of a save
+// has a temporary name until the folder's sync after its rename.
+async function sichern(l, pfad, ist_ordner) {
+  try {
+    if (ist_ordner) {
+      if (pfad === ordner) await ablegen(l);
+      return true;
+    }
+    const name = pfad.slice(ordner.length + 1);
+    if (!pfad.startsWith(ordner + "/") || ablage.holen(name) === undefined) return true;
+    const st = datei_stat(l.modul.FS, name);
+    if (st !== undefined) await datei_ablegen(l, name, st);
+    return true;
+  } catch (fehler) {
+    if (!ist_ordner) hinweis(`${pfad} konnte nicht gespeichert werden: ${speicherfehler_text(fehler)}`);
+    return false;
+  }
 }
 
 function aus_ablage(l) {
@@ -74,19 +136,29 @@ function aus_ablage(l) {
   const FS = l.modul.FS;
   const im_ordner = ordner_dateien(FS);
   for (const name of ablage.namen()) {
-    const {inhalt} = ablage.holen(name);
+    const datei = ablage.holen(name);
     const alt = l.stand.get(name);
-    if (alt === undefined || !gleiche_bytes(alt, inhalt)) {
-      FS.writeFile(ordner + "/" + name, inhalt);
-      l.stand.set(name, inhalt);
-    }
+    if (alt !== undefined && alt.datei === datei) continue;
+    if (alt === undefined || !gleiche_bytes(alt.inhalt, datei.inhalt)) FS.writeFile(ordner + "/" + name, datei.inhalt);
+    l.stand.set(name, {inhalt: datei.inhalt, ...datei_stat(FS, name), datei});
   }
   for (const [name, alt] of [...l.stand]) {
     if (ablage.holen(name) !== undefined) continue;
-    const jetzt = im_ordner.get(name);
-    if (jetzt !== undefined && gleiche_bytes(jetzt, alt)) FS.unlink(ordner + "/" + name);
+    if (unveraendert(alt, im_ordner.get(name) ?? {})) FS.unlink(ordner + "/" + name);
     l.stand.delete(name);
   }
+}
+
+// Files may be made in the working folder only: a name outside it (../aussen.txt, /tmp/x) would never
+// reach the storage, so the program's own save reports it failed instead of saying it saved.
+function nur_im_ordner(FS) {
+  const erlaubt = FS.mayCreate;
+  const EACCES = 2;  // Emscripten's number for it
+  FS.mayCreate = (verzeichnis, name) => {
+    const fehler = erlaubt(verzeichnis, name);
+    if (fehler || FS.ignorePermissions) return fehler;
+    return FS.getPath(verzeichnis) === ordner ? 0 : EACCES;
+  };
 }
 
 function starten() {
@@ -113,15 +185,13 @@ function starten() {
     thisProgram: programmname,
     stdout: schreiben,
     stderr: schreiben,
+    dateiSichern: (pfad, ist_ordner) => sichern(l, pfad, ist_ordner),
     preRun: [(modul) => {
       modul.FS.mkdir(ordner);
-      for (const name of ablage.namen()) {
-        const {inhalt} = ablage.holen(name);
-        modul.FS.writeFile(ordner + "/" + name, inhalt);
-        l.stand.set(name, inhalt);
-      }
       modul.FS.chdir(ordner);
       l.modul = modul;
+      aus_ablage(l);
+      nur_im_ordner(modul.FS);
     }],
     zeileLesen: async (groesse) => {
       leeren();
@@ -129,7 +199,7 @@ function starten() {
       try {
         await abgleichen(l);
       } catch (fehler) {
-        console.error("Die Dateien konnten nicht gespeichert werden:", fehler);
+        // Shown in the panel; the files stay in the program's folder and are tried again.
       }
       sitzung.wartestellen += 1;
       zustand_setzen("wartet", "Das Programm wartet auf eine Eingabe.");
@@ -262,6 +332,18 @@ function bild_svg({spalten, reihen, bild}) {
 
 let gezeigt = null;  // the file shown below the list
 
+// Whether the bytes are no text a person reads: not UTF-8, or control characters other than line ends,
+// tabs and form feeds.
+function ist_binaer(inhalt) {
+  try {
+    return /[\x00-\x08\x0e-\x1f\x7f]/.test(new TextDecoder("utf-8", {fatal: true}).decode(inhalt));
+  } catch (fehler) {
+    return true;
+  }
+}
+
+const kVorschauText = 65536;  // characters of a text shown below the list, at most
+
 function zeigen(name) {
   gezeigt = name;
   const vorschau = document.getElementById("vorschau");
@@ -271,12 +353,16 @@ function zeigen(name) {
     gezeigt = null;
     return;
   }
-  const text = new TextDecoder().decode(datei.inhalt);
   vorschau.append(element("h3", {textContent: name}));
+  if (ist_binaer(datei.inhalt)) {
+    vorschau.append(element("p", {className: "hinweis", textContent: `Keine Textdatei (${groesse_text(datei.inhalt.length)}): ` +
+        "die Programme lesen sie nicht, und sie wird hier nicht gezeigt."}));
+    return;
+  }
+  const text = new TextDecoder().decode(datei.inhalt);
   if (/\.svg$/i.test(name) || /^\s*(<\?xml[^>]*>\s*)?<svg[\s>]/.test(text)) {
-    const url = URL.createObjectURL(new Blob([datei.inhalt], {type: "image/svg+xml"}));
-    const bild = element("img", {src: url, alt: "SVG-Bild " + name, className: "svgbild"});
-    bild.onload = () => URL.revokeObjectURL(url);
+    const bild = sicheres_bild(datei.inhalt, "SVG-Bild " + name);
+    bild.classList.add("svgbild");
     vorschau.append(bild);
     return;
   }
@@ -285,7 +371,11 @@ function zeigen(name) {
     vorschau.append(element("p", {textContent: `Bilddatei: ${bild.spalten} Spalten, ${bild.reihen} Zeilen`}));
     vorschau.append(bild_svg(bild));
   }
-  vorschau.append(element("pre", {textContent: text}));
+  vorschau.append(element("pre", {textContent: text.slice(0, kVorschauText)}));
+  if (text.length > kVorschauText) {
+    vorschau.append(element("p", {className: "hinweis", textContent:
+        `Gezeigt sind die ersten ${kVorschauText} von ${text.length} Zeichen.`}));
+  }
 }
 
 function liste_zeigen() {
@@ -301,7 +391,7 @@ function liste_zeigen() {
         element("button", {textContent: "Herunterladen", onclick: () => herunterladen(name)}),
         element("button", {textContent: "Löschen", onclick: async () => {
           if (!confirm(`Die Datei ${name} löschen?`)) return;
-          await ablage.loeschen(name);
+          await melden_bei_fehler(`${name} konnte nicht gelöscht werden`, () => ablage.loeschen(name));
         }}));
     zeile.dataset.name = name;
     liste.append(zeile);
@@ -314,22 +404,71 @@ ablage.beobachter.push(() => {
   if (lauf !== null && !lauf.ende && lauf.disziplin.wartet()) aus_ablage(lauf);
 });
 
-document.getElementById("hochladen").addEventListener("change", async (ereignis) => {
-  const zu_lang = [];
-  for (const datei of ereignis.target.files) {
-    await ablage.schreiben(datei.name, new Uint8Array(await datei.arrayBuffer()));
-    // The programs take a name of at most 255 bytes, as the system counts them: in UTF-8.
-    if (kodierer.encode(datei.name).length > 255) zu_lang.push(datei.name);
+// A message below the buttons of the panel; an empty text removes it.
+function hinweis(text) { document.getElementById("dateihinweis").textContent = text; }
+
+async function melden_bei_fehler(was, tun) {
+  try {
+    await tun();
+    return true;
+  } catch (fehler) {
+    hinweis(`${was}: ${speicherfehler_text(fehler)}`);
+    return false;
   }
+}
+
+// The largest file taken: the largest file the programs write is a weight file of about 70 KiB (bildbam
+// with 99 x 99 weights), so this leaves room for any file of theirs with comments or wide spacing, and
+// keeps a stray upload from filling the browser's storage and from slowing every command.
+const kGroessteDatei = 4 << 20;
+
+// Why the programs cannot use a file of this name, or null. They take a name as one word typed at the
+// terminal (no blank, tab or line end), in their working folder (no slash, not "." or ".."), of at most
+// 255 bytes as the system counts them, in UTF-8, and without a null character.
+function name_unbrauchbar(name) {
+  if (name === "." || name === "..") return `„${name}“ ist kein Dateiname, sondern ein Verweis auf einen Ordner.`;
+  if (name.includes("/")) return `${name} enthält einen Schrägstrich; die Programme sähen darin einen Ordner.`;
+  if (/\s/.test(name)) {
+    return `„${name}“ enthält ein Leerzeichen oder einen Zeilenwechsel; in den Programmen endet ein Name davor.`;
+  }
+  if (name.includes("\0")) return `${name} enthält ein Nullzeichen.`;
+  if (kodierer.encode(name).length > 255)
+    return `${name} ist länger als 255 Bytes (ein Umlaut zählt zwei); die Programme nehmen ihn nicht.`;
+  return null;
+}
+
+async function hochladen(dateien) {
+  const meldungen = [];
+  for (const datei of dateien) {
+    const grund = name_unbrauchbar(datei.name) ??
+        (datei.size > kGroessteDatei ? `${datei.name} ist ${groesse_text(datei.size)} groß; die Programme lesen ` +
+                                       "keine so großen Dateien (höchstens 4 MiB)." : null);
+    if (grund !== null) {
+      meldungen.push("Nicht hochgeladen: " + grund);
+      continue;
+    }
+    const inhalt = new Uint8Array(await datei.arrayBuffer());
+    const da = ablage.holen(datei.name);
+    if (da !== undefined && !gleiche_bytes(da.inhalt, inhalt) &&
+        !confirm(`Die Datei ${datei.name} gibt es schon. Durch die hochgeladene ersetzen?`)) continue;
+    try {
+      await ablage.schreiben(datei.name, inhalt);
+    } catch (fehler) {
+      meldungen.push(`${datei.name} wurde nicht hochgeladen: ${speicherfehler_text(fehler)}`);
+    }
+  }
+  hinweis(meldungen.join(" "));
+}
+
+document.getElementById("hochladen").addEventListener("change", async (ereignis) => {
+  const dateien = [...ereignis.target.files];
   ereignis.target.value = "";
-  document.getElementById("dateihinweis").textContent = zu_lang.length === 0 ? "" :
-      `Die Programme nehmen Dateinamen mit höchstens 255 Bytes (ein Umlaut zählt zwei); ` +
-      `${zu_lang.join(", ")} ist länger. Bitte vor dem Hochladen umbenennen.`;
+  await hochladen(dateien);
 });
 
 document.getElementById("alleloeschen").addEventListener("click", async () => {
   if (!confirm("Alle Dateien aller Programme aus dem Speicher des Browsers löschen?")) return;
-  await ablage.alle_loeschen();
+  await melden_bei_fehler("Die Dateien konnten nicht gelöscht werden", () => ablage.alle_loeschen());
 });
 
 // ---- The examples ----
@@ -340,8 +479,9 @@ async function beispiel_laden(beispiel) {
     return da !== undefined && !gleiche_bytes(da.inhalt, kodierer.encode(text));
   }).map(([name]) => name);
   if (ersetzt.length > 0 && !confirm(`Das Beispiel ersetzt ${ersetzt.join(", ")}. Weiter?`)) return false;
-  for (const [name, text] of Object.entries(beispiel.dateien)) await ablage.schreiben(name, kodierer.encode(text));
-  return true;
+  return melden_bei_fehler("Die Dateien des Beispiels wurden nicht alle geladen", async () => {
+    for (const [name, text] of Object.entries(beispiel.dateien)) await ablage.schreiben(name, kodierer.encode(text));
+  });
 }
 
 // Types the example's lines into a new run, each when the program waits for it.
@@ -381,11 +521,12 @@ function beispiele_zeigen() {
   }
 }
 
-window.nnSeite = {starten, abspielen: (name) => abspielen(NN_BEISPIELE[programmname].find((b) => b.name === name))};
+window.nnSeite = {starten, hochladen, abspielen: (name) => abspielen(NN_BEISPIELE[programmname].find((b) => b.name === name))};
 
 (async () => {
   const bleibt = await ablage.oeffnen();
   document.getElementById("speicherhinweis").hidden = bleibt;
+  document.getElementById("dateihinweis_lokal").hidden = location.protocol !== "file:";
   liste_zeigen();
   beispiele_zeigen();
   starten();

@@ -36,7 +36,8 @@ function chromium_finden() {
   throw new Error("Kein Chromium gefunden: PATH oder CHROMIUM setzen");
 }
 
-const ARTEN = {".html": "text/html; charset=utf-8", ".js": "text/javascript", ".css": "text/css"};
+const ARTEN = {".html": "text/html; charset=utf-8", ".js": "text/javascript", ".css": "text/css",
+               ".svg": "image/svg+xml"};
 
 let browser;
 let server;
@@ -423,6 +424,316 @@ describe("Bilder und Bedienung", () => {
     } finally {
       await kontext.close();
       fs.rmSync(ordner, {recursive: true, force: true});
+    }
+  });
+});
+
+// ---- Safety and storage ----
+
+// What a stored file's script would do if it ran in the page's origin: mark it and overwrite w.txt.
+const ANGRIFF = "localStorage.setItem('angriff', location.href); indexedDB.open('neuronale-netze', 1).onsuccess = " +
+    "(e) => e.target.result.transaction('dateien', 'readwrite').objectStore('dateien')" +
+    ".put({name: 'w.txt', inhalt: new Uint8Array([66, 10]), zeit: 1});";
+const SVG = 'xmlns="http://www.w3.org/2000/svg"';
+const ANGRIFFSDATEIEN = {
+  "seite.svg": `<html xmlns="http://www.w3.org/1999/xhtml"><body><script>${ANGRIFF}</script></body></html>`,
+  "skript.svg": `<svg ${SVG} width="10" height="10"><script>${ANGRIFF}</script><rect width="5" height="5"/></svg>`,
+  "onload.svg": `<svg ${SVG} width="10" height="10" onload="${ANGRIFF}"><rect width="5" height="5"/></svg>`,
+  "fremd.svg": `<svg ${SVG} width="10" height="10"><foreignObject width="10" height="10"><body ` +
+               `xmlns="http://www.w3.org/1999/xhtml"><script>${ANGRIFF}</script></body></foreignObject></svg>`,
+  "verweis.svg": `<svg ${SVG} xmlns:x="http://www.w3.org/1999/xlink"><a x:href="javascript:${ANGRIFF}">` +
+                 `<rect width="5" height="5"/></a></svg>`,
+  "stil.svg": `<svg ${SVG}><rect width="5" height="5" style="fill: url(http://127.0.0.1:9/x.svg#f)"/></svg>`,
+  "anweisung.svg": `<?xml-stylesheet href="http://127.0.0.1:9/x.css"?><svg ${SVG}><rect width="5" height="5"/></svg>`,
+};
+
+async function hochladen(seite, dateien) {
+  await seite.evaluate((dateien) => nnSeite.hochladen(Object.entries(dateien).map(([name, bytes]) =>
+      new File([new Uint8Array(bytes)], name))), Object.fromEntries(Object.entries(dateien).map(([n, inhalt]) =>
+      [n, [...(typeof inhalt === "string" ? Buffer.from(inhalt) : inhalt)]])));
+}
+
+async function hinweis(seite) { return seite.$eval("#dateihinweis", (e) => e.textContent); }
+
+describe("Sicherheit und Speicher", () => {
+  test("kein gespeichertes Bild führt ein Skript aus, weder in der Vorschau noch geöffnet", {timeout: 180000}, async () => {
+    const {seite, kontext} = await seite_oeffnen("bpgitter");
+    try {
+      await seite.evaluate(() => ablage.schreiben("w.txt", new TextEncoder().encode("A\n")));
+      await hochladen(seite, ANGRIFFSDATEIEN);
+      assert.equal(await hinweis(seite), "");
+      for (const name of Object.keys(ANGRIFFSDATEIEN)) {
+        // A tab the opening made must not keep the page in the background.
+        await seite.bringToFront();
+        await seite.click(`#dateiliste li[data-name="${name}"] .name`);
+        // Refused with its reason; no picture element holds its bytes.
+        assert.match(await seite.$eval("#vorschau .hinweis", (e) => e.textContent), /^Das Bild wird nicht gezeigt\. \S/, name);
+        assert.equal(await seite.$("#vorschau img"), null, name);
+        const grund = await seite.evaluate((n) => sicheres_bild_oeffnen(ablage.holen(n).inhalt, n), name);
+        assert.equal(typeof grund, "string", name);
+        // Even past the check, an <img> runs no script.
+        await seite.evaluate((n) => new Promise((fertig) => {
+          const url = URL.createObjectURL(new Blob([ablage.holen(n).inhalt], {type: "image/svg+xml"}));
+          const bild = document.createElement("img");
+          bild.onload = bild.onerror = fertig;
+          bild.src = url;
+          document.body.append(bild);
+        }), name);
+      }
+      await new Promise((weiter) => setTimeout(weiter, 500));
+      assert.equal(await seite.evaluate(() => localStorage.getItem("angriff")), null);
+      await seite.reload();
+      await warten(seite, 0);
+      assert.equal((await gespeichert(seite))["w.txt"], "A\n");
+      assert.equal(await seite.evaluate(() => localStorage.getItem("angriff")), null);
+      assert.equal(seite.fehler, undefined);
+    } finally {
+      await kontext.close();
+    }
+  });
+
+  test("ein Bild des Programms wird gezeigt und geöffnet, seine Adresse gilt danach nicht mehr", {timeout: 180000}, async () => {
+    const {seite, kontext} = await seite_oeffnen("bpgitter");
+    try {
+      await tippen(seite, ["2\r", "3\r", "1\r", "0.5\r", "40\r", "0.01\r", "l\r", "p bild.svg\r"]);
+      await seite.waitForSelector('#dateiliste li[data-name="bild.svg"]');
+      await seite.click('#dateiliste li[data-name="bild.svg"] .name');
+      await seite.waitForFunction(() => document.querySelector("#vorschau img.svgbild")?.naturalWidth > 0);
+      const url = await seite.$eval("#vorschau img.svgbild", (b) => b.src);
+      assert.match(url, /^blob:/);
+      assert.equal(await seite.evaluate((u) => fetch(u).then(() => "gilt", () => "widerrufen"), url), "widerrufen");
+      const neu = new Promise((fertig) => kontext.once("targetcreated", (ziel) => fertig(ziel.page())));
+      assert.equal(await seite.evaluate(() => sicheres_bild_oeffnen(ablage.holen("bild.svg").inhalt, "bild.svg")), null);
+      const fenster = await neu;
+      await fenster.waitForFunction(() => document.querySelector("img")?.naturalWidth > 0);
+      assert.equal(await fenster.evaluate(() => document.body.children.length), 1);
+    } finally {
+      await kontext.close();
+    }
+  });
+
+  // The page's own policy: an inline script of the page, as any stored markup would be, never runs.
+  test("jede Seite lässt nur ihre eigenen Skripte zu", {timeout: 180000}, async () => {
+    const kontext = await browser.createBrowserContext();
+    try {
+      const seite = await kontext.newPage();
+      for (const name of ["index", ...programme]) {
+        await seite.goto(adresse + name + ".html");
+        const richtlinie = await seite.$eval('meta[http-equiv="Content-Security-Policy"]', (m) => m.content);
+        assert.match(richtlinie, /script-src 'self' 'wasm-unsafe-eval';/, name);
+        assert.equal(await seite.evaluate(() => {
+          const skript = document.createElement("script");
+          skript.textContent = "window.eingeschleust = 1;";
+          document.body.append(skript);
+          return window.eingeschleust;
+        }), undefined, name);
+      }
+    } finally {
+      await kontext.close();
+    }
+  });
+
+  test("als Datei geöffnet nennen Startseite und Programmseite den geteilten Speicher und den Webserver", {timeout: 180000}, async () => {
+    const kontext = await browser.createBrowserContext();
+    try {
+      const seite = await kontext.newPage();
+      await seite.goto(pathToFileURL(path.join(web, "index.html")).href);
+      assert.match(await seite.$eval("main", (m) => m.textContent.replace(/\s+/g, " ")),
+                   /USB-Stick.*denselben Speicher.*Sicherer.*Webserver.*python3 -m http\.server/);
+      await seite.goto(pathToFileURL(path.join(web, "bam.html")).href);
+      await warten(seite, 0);
+      assert.match(await seite.$eval("#dateihinweis_lokal:not([hidden])", (e) => e.textContent.replace(/\s+/g, " ")),
+                   /teilt diese Seite ihren Speicher .* Sicherer ist ein kleiner Webserver/);
+      await seite.goto(adresse + "bam.html");
+      await warten(seite, 0);
+      assert.equal(await seite.$("#dateihinweis_lokal:not([hidden])"), null);
+    } finally {
+      await kontext.close();
+    }
+  });
+
+  // A storage with room for the database and hardly a byte more: the browser's own QuotaExceededError.
+  test("ein voller Speicher: das Hochladen meldet es, das Speichern des Programms scheitert mit seiner Meldung", {timeout: 180000}, async () => {
+    const {seite, kontext} = await seite_oeffnen("bpgitter");
+    try {
+      const cdp = await seite.createCDPSession();
+      await cdp.send("Storage.overrideQuotaForOrigin", {origin: adresse.replace(/\/$/, ""), quotaSize: 1000});
+      await hochladen(seite, {"gross.txt": "1 ".repeat(100000)});
+      assert.match(await hinweis(seite),
+                   /^gross\.txt wurde nicht hochgeladen: Der Speicher des Browsers ist voll \(QuotaExceededError\)\.$/);
+      assert.equal(await seite.$('#dateiliste li[data-name="gross.txt"]'), null);
+
+      await tippen(seite, ["2\r", "3\r", "1\r", "0.5\r", "40\r", "0.01\r", "s w.txt\r"]);
+      assert.match((await mitschrift(seite)).replace(/\r\n/g, " "),
+                   new RegExp("Fehler! Der neue Inhalt steht in der Datei w\\.txt, aber das Schreiben auf die Platte " +
+                              "ist nicht bestaetigt: I/O error\\. +lernen ausfuehren"));
+      assert.match(await hinweis(seite),
+                   /^w\.txt konnte nicht im Speicher des Browsers abgelegt werden: Der Speicher des Browsers ist voll/);
+      await tippen(seite, ["b\r"]);
+      // A save not confirmed ends the program with status 1, as on the console.
+      assert.equal(await ende(seite), 1);
+      await seite.reload();
+      await warten(seite, 0);
+      assert.deepEqual(await gespeichert(seite), {});
+    } finally {
+      await kontext.close();
+    }
+  });
+
+  test("eine Speicheranfrage ohne Antwort endet mit einer Meldung", {timeout: 180000}, async () => {
+    const {seite, kontext} = await seite_oeffnen("bam");
+    try {
+      // A transaction whose end never comes: its request stays pending.
+      await seite.evaluate(() => {
+        Ablage.kFrist = 300;
+        IDBObjectStore.prototype.put = function () { return {}; };
+        IDBDatabase.prototype.transaction = function () {
+          return {objectStore: () => ({put: () => ({})}), abort() {}};
+        };
+      });
+      await hochladen(seite, {"a.txt": "1\n"});
+      assert.match(await hinweis(seite), /^a\.txt wurde nicht hochgeladen: Der Speicher des Browsers antwortet nicht\.$/);
+      assert.deepEqual(await seite.evaluate(() => ablage.namen()), []);
+    } finally {
+      await kontext.close();
+    }
+  });
+
+  // Names the programs cannot type or use, and a file larger than any they read.
+  const ABGELEHNT = [
+    ["mit blank.txt", /Leerzeichen/], ["zeile\nzwei.txt", /Zeilenwechsel/], ["..", /kein Dateiname/],
+    [".", /kein Dateiname/], ["ordner/w.txt", /Schrägstrich/], ["ä".repeat(126) + ".txt", /länger als 255 Bytes/],
+  ];
+
+  test("Hochladen: unbrauchbare Namen und zu große Dateien abgelehnt, ein vorhandener Name erst nach Rückfrage ersetzt", {timeout: 180000}, async () => {
+    const {seite, kontext} = await seite_oeffnen("bam");
+    try {
+      for (const [name, grund] of ABGELEHNT) {
+        await hochladen(seite, {[name]: "1\n"});
+        assert.match(await hinweis(seite), /^Nicht hochgeladen: /, name);
+        assert.match(await hinweis(seite), grund, name);
+      }
+      await hochladen(seite, {"riesig.txt": Buffer.alloc((4 << 20) + 1, 49)});
+      assert.match(await hinweis(seite),
+                   /^Nicht hochgeladen: riesig\.txt ist \d+ KiB groß; die Programme lesen keine so großen Dateien \(höchstens 4 MiB\)\.$/);
+      await hochladen(seite, {"gerade.txt": Buffer.alloc(4 << 20, 49), ["ä".repeat(125) + ".txt"]: "1\n"});
+      assert.equal(await hinweis(seite), "");
+      assert.deepEqual(await seite.evaluate(() => ablage.namen()), ["gerade.txt", "ä".repeat(125) + ".txt"].sort());
+
+      const fragen = [];
+      let antwort = false;
+      seite.removeAllListeners("dialog");
+      seite.on("dialog", (dialog) => {
+        fragen.push(dialog.message());
+        return antwort ? dialog.accept() : dialog.dismiss();
+      });
+      const ordner = ordner_anlegen({"w.txt": "neu\n"});
+      try {
+        await seite.evaluate(() => ablage.schreiben("w.txt", new TextEncoder().encode("alt\n")));
+        const feld = await seite.$("#hochladen");
+        await feld.uploadFile(path.join(ordner, "w.txt"));
+        await seite.waitForFunction(() => document.getElementById("hochladen").value === "");
+        await seite.waitForFunction((n) => n > 0, {}, fragen.length);
+        assert.deepEqual(fragen, ["Die Datei w.txt gibt es schon. Durch die hochgeladene ersetzen?"]);
+        assert.equal((await gespeichert(seite))["w.txt"], "alt\n");
+        antwort = true;
+        await feld.uploadFile(path.join(ordner, "w.txt"));
+        await seite.waitForFunction(() => new TextDecoder().decode(ablage.holen("w.txt").inhalt) === "neu\n");
+        assert.equal(fragen.length, 2);
+        // The same contents again replace nothing and ask nothing.
+        await hochladen(seite, {"w.txt": "neu\n"});
+        assert.equal(fragen.length, 2);
+      } finally {
+        fs.rmSync(ordner, {recursive: true, force: true});
+      }
+    } finally {
+      await kontext.close();
+    }
+  });
+
+  test("ein Name außerhalb des Ordners wird nicht als gespeichert gemeldet", {timeout: 180000}, async () => {
+    const {seite, kontext} = await seite_oeffnen("linassoz");
+    try {
+      await tippen(seite, ["2\r", "1\r", "s ../aussen.txt\r", "s /tmp/x.txt\r", "s w.txt\r"]);
+      const text = (await mitschrift(seite)).replace(/\r\n/g, " ");
+      for (const name of ["../aussen.txt", "/tmp/x.txt"]) {
+        assert.ok(text.includes(`Fehler! Die Datei ${name} konnte nicht geschrieben werden. Eine vorhandene Datei ` +
+                                "dieses Namens bleibt unveraendert."), name);
+      }
+      assert.deepEqual(Object.keys(await gespeichert(seite)), ["w.txt"]);
+    } finally {
+      await kontext.close();
+    }
+  });
+
+  // The page reads a file of the folder only after the program has changed it.
+  test("unveränderte Dateien werden an keiner Eingabe neu gelesen", {timeout: 180000}, async () => {
+    const {seite, kontext} = await seite_oeffnen("bpgitter");
+    try {
+      await hochladen(seite, {"gross.txt": Buffer.alloc(3 << 20, 49)});
+      await seite.click("#neustart");
+      await warten(seite, 0);
+      await seite.evaluate(() => {
+        window.gelesen = [];
+        const FS = lauf.modul.FS;
+        const lesen = FS.readFile;
+        FS.readFile = (pfad, ...rest) => { gelesen.push(pfad); return lesen(pfad, ...rest); };
+      });
+      await tippen(seite, ["2\r", "3\r", "1\r", "0.5\r", "40\r", "0.01\r", "z\r", "s w.txt\r", "z\r", "b\r"]);
+      await ende(seite);
+      assert.deepEqual(await seite.evaluate(() => gelesen), ["/dateien/w.txt"]);
+    } finally {
+      await kontext.close();
+    }
+  });
+
+  test("die Vorschau einer Binärdatei ist ein kurzer Hinweis, die eines langen Textes gekürzt", {timeout: 180000}, async () => {
+    const {seite, kontext} = await seite_oeffnen("bam");
+    try {
+      await hochladen(seite, {"bild.png": Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0, 0, 0, 13]),
+                              "lang.txt": "0123456789\n".repeat(10000)});
+      await seite.click('#dateiliste li[data-name="bild.png"] .name');
+      assert.equal(await seite.$eval("#vorschau", (v) => v.textContent),
+                   "bild.pngKeine Textdatei (12 Bytes): die Programme lesen sie nicht, und sie wird hier nicht gezeigt.");
+      await seite.click('#dateiliste li[data-name="lang.txt"] .name');
+      assert.equal(await seite.$eval("#vorschau pre", (p) => p.textContent.length), 65536);
+      assert.match(await seite.$eval("#vorschau .hinweis", (e) => e.textContent), /ersten 65536 von 110000 Zeichen/);
+    } finally {
+      await kontext.close();
+    }
+  });
+
+  test("keine Seite vermisst eine Datei, ihr Sinnbild ist da, der Löschen-Knopf bleibt im Feld", {timeout: 180000}, async () => {
+    const kontext = await browser.createBrowserContext();
+    try {
+      const seite = await kontext.newPage();
+      await seite.setViewport({width: 1280, height: 900});
+      const fehlt = [];
+      seite.on("response", (antwort) => { if (antwort.status() >= 400) fehlt.push(antwort.url()); });
+      seite.on("requestfailed", (anfrage) => {
+        if (anfrage.failure()?.errorText !== "net::ERR_ABORTED") fehlt.push(anfrage.url());
+      });
+      for (const name of ["index", ...programme]) {
+        await seite.goto(adresse + name + ".html");
+        assert.equal(await seite.$eval('link[rel="icon"]', (l) => l.getAttribute("href")), "favicon.svg");
+        if (name !== "index") await warten(seite, 0);
+      }
+      assert.deepEqual(fehlt, []);
+      const sinnbild = await seite.evaluate(() => new Promise((fertig) => {
+        const bild = new Image();
+        bild.onload = () => fertig(bild.naturalWidth);
+        bild.onerror = () => fertig(0);
+        bild.src = "favicon.svg";
+      }));
+      assert.ok(sinnbild > 0);
+      await seite.evaluate(() => ablage.schreiben("gewichte_nach_dem_zweiten_lernlauf.txt", new Uint8Array([49, 10])));
+      await seite.waitForSelector("#dateiliste li");
+      const [feld, knopf] = await seite.evaluate(() => [document.getElementById("dateien"),
+          document.querySelector("#dateiliste li button:last-child")].map((e) => e.getBoundingClientRect().toJSON()));
+      assert.ok(knopf.left >= feld.left && knopf.right <= feld.right, JSON.stringify({feld, knopf}));
+      await seite.screenshot({path: path.join(artefakte, "programmseite_1280.png")});
+    } finally {
+      await kontext.close();
     }
   });
 });
