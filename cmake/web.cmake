@@ -6,6 +6,11 @@
 # Asyncify lets the program wait for the terminal's next line without stopping the page; the learning
 # core runs on one thread, as the browser gives a script no second core without special headers.
 set(CMAKE_EXECUTABLE_SUFFIX .js)
+# WebAssembly's 128-bit vectors: the exponential's rows of two doubles (GCC vector types) and the
+# compiler's own vectorised loops become f64x2 operations, which round each operation as the scalar
+# ones do (this instruction set has no fused multiply-add), so every bit stays as natively.
+add_compile_options(-msimd128)
+add_link_options(-msimd128)
 add_link_options(
   "SHELL:-s ASYNCIFY=1"
   "SHELL:-s MODULARIZE=1"

@@ -193,9 +193,20 @@ function starten() {
       aus_ablage(l);
       nur_im_ordner(modul.FS);
     }],
+    // A breath during a long computation: the output so far reaches the terminal, the browser draws
+    // a frame and takes keys; the answer says whether Ctrl-C asked the computation to stop.
+    atmen: async () => {
+      leeren();
+      if (l.aufgegeben) return new Promise(() => {});
+      l.unterbrechbar = true;
+      await atemzug();
+      return l.angehalten;
+    },
     zeileLesen: async (groesse) => {
       leeren();
       if (l.aufgegeben) return new Promise(() => {});
+      l.unterbrechbar = false;
+      l.angehalten = false;
       try {
         await abgleichen(l);
       } catch (fehler) {
@@ -206,8 +217,7 @@ function starten() {
       const zeile = await l.disziplin.lesen(groesse);
       zustand_setzen("rechnet", "Das Programm rechnet ...");
       // Lets the page show that before the program takes the thread again.
-      await new Promise((weiter) => document.hidden ? setTimeout(weiter, 0)
-                                                    : requestAnimationFrame(() => setTimeout(weiter, 0)));
+      await atemzug();
       return zeile;
     },
     onExit: (status) => beendet(l, status, null),
@@ -243,9 +253,21 @@ async function beendet(l, status, fehler) {
   document.getElementById("nochmal").focus();
 }
 
-// Ctrl-C ends the program, as SIGINT does at a terminal.
+// One frame for the page: drawn when it is visible, at once when it is hidden (no frames come then).
+function atemzug() {
+  return new Promise((weiter) => document.hidden ? setTimeout(weiter, 0)
+                                                 : requestAnimationFrame(() => setTimeout(weiter, 0)));
+}
+
+// Ctrl-C ends the program, as SIGINT does at a terminal; during learning or a recall the first one
+// only asks the computation to stop after its current cycle, and the program goes back to its menu.
 function abbrechen(l) {
   if (l.aufgegeben || l.ende) return;
+  if (l.unterbrechbar && !l.angehalten) {
+    l.angehalten = true;
+    zustand_setzen("rechnet", "Strg-C: das Programm hält nach dem laufenden Zyklus an ...");
+    return;
+  }
   l.leeren();
   aufgeben(l);
   lauf = l;

@@ -124,7 +124,7 @@ async function warten(seite, mal) {
 
 // Control characters as the keys that make them.
 const TASTEN = {"\r": "Enter", "\x7f": "Backspace", "\x15": "Control+KeyU", "\x17": "Control+KeyW",
-                "\x04": "Control+KeyD"};
+                "\x04": "Control+KeyD", "\x03": "Control+KeyC"};
 
 // Types each piece of `tasten` as keys into the terminal when the program waits for it.
 async function tippen(seite, tasten) {
@@ -323,6 +323,66 @@ describe("Dateien im Speicher des Browsers", () => {
     } finally {
       await kontext.close();
       fs.rmSync(download, {recursive: true, force: true});
+    }
+  });
+});
+
+// A long learning run in the page: its progress lines arrive while it learns, the page keeps drawing,
+// and Ctrl-C stops it after a cycle with the weights a native run of that many cycles has.
+describe("Lernen im Browser", () => {
+  test("Fortschritt waehrend des Lernens, die Seite bleibt bedienbar, Strg-C haelt an", {timeout: 180000}, async () => {
+    const dialog = ["29\r", "22\r", "1\r", "0.5\r", "32767\r", "0\r"];
+    const {seite, kontext} = await seite_oeffnen("bpgitter");
+    try {
+      // From random start weights, the slow case: each cycle computes every neuron on its own.
+      await tippen(seite, [...dialog, "r 7 1\r"]);
+      // Every frame's time from now on.
+      await seite.evaluate(() => {
+        window.bildzeiten = [];
+        const messen = (t) => { bildzeiten.push(t); requestAnimationFrame(messen); };
+        requestAnimationFrame(messen);
+      });
+      const vorher = await seite.evaluate(() => nnSitzung.wartestellen);
+      await seite.keyboard.type("l");
+      await seite.keyboard.press("Enter");
+      // Progress reports shown and a second of frames drawn while the program still computes.
+      await seite.waitForFunction(() => (nnSitzung.mitschrift.match(/Es wurden bereits/g) || []).length >= 3 &&
+                                        bildzeiten.length >= 30 && nnSitzung.zustand === "rechnet",
+                                  {timeout: 60000, polling: 20}).catch(async (fehler) => {
+        const stand = await seite.evaluate(() => [bildzeiten.length, nnSitzung.zustand, nnSitzung.mitschrift.slice(-300)]);
+        throw new Error(`${fehler.message}: ${JSON.stringify(stand)}`);
+      });
+      const luecken = await seite.evaluate(() => bildzeiten.slice(1).map((t, k) => t - bildzeiten[k]));
+      assert.ok(luecken.length >= 10, `nur ${luecken.length} Bilder`);
+      luecken.sort((a, b) => a - b);
+      const groesste = luecken[luecken.length - 1];
+      console.log(`Bilder waehrend des Lernens: ${luecken.length}, groesste Luecke ${groesste.toFixed(1)} ms, ` +
+                  `Median ${luecken[luecken.length >> 1].toFixed(1)} ms`);
+      assert.ok(groesste < 120, `Luecke von ${groesste} ms`);
+
+      await seite.keyboard.down("Control");
+      await seite.keyboard.press("KeyC");
+      await seite.keyboard.up("Control");
+      await warten(seite, vorher);
+      const text = await mitschrift(seite);
+      const stopp = text.match(/Abgebrochen mit Strg-C nach (\d+) Lernzyklen\./);
+      assert.ok(stopp, text.slice(-400));
+      const zyklen = Number(stopp[1]);
+      assert.ok(zyklen > 0 && zyklen < 32767);
+      assert.equal(await seite.evaluate(() => nnSitzung.zustand), "wartet");
+
+      // The network of the stop is that of a native run of exactly that many cycles.
+      await tippen(seite, ["z\r", "b\r"]);
+      assert.equal(await ende(seite), 0);
+      const ordner = ordner_anlegen();
+      const nativ_z = nativ_laufen("bpgitter", [...dialog.slice(0, 4), `${zyklen}\r`, "0\r", "r 7 1\r", "l\r", "z\r", "b\r"], ordner);
+      fs.rmSync(ordner, {recursive: true, force: true});
+      // What z printed: the text between the last two menus.
+      const zeigen = (t) => t.split("lernen ausfuehren zeigen veraendern speichern einlesen beenden:").at(-2);
+      assert.match(zeigen(nativ_z.text), /w\[1\]\[1\]/);
+      assert.equal(zeigen(await mitschrift(seite)), zeigen(nativ_z.text));
+    } finally {
+      await kontext.close();
     }
   });
 });
