@@ -9,16 +9,50 @@ const ordner = "/dateien";
 const ablage = new Ablage();
 const kodierer = new TextEncoder();
 
+// The programs are written for 80 columns: the terminal has 80, in a font of at most 14 px that is
+// made smaller where the page is narrower than that (a phone), so that no line wraps.
+const SPALTEN = 80;
+const SCHRIFT = "'DejaVu Sans Mono', 'Liberation Mono', Menlo, Consolas, monospace";
+const GROESSTE_SCHRIFT = 14;
+const KLEINSTE_SCHRIFT = 5;
 const terminal = new Terminal({
-  cols: 100,
+  cols: SPALTEN,
   rows: 32,
   scrollback: 100000,
-  fontFamily: "'DejaVu Sans Mono', 'Liberation Mono', Menlo, Consolas, monospace",
-  fontSize: 14,
+  fontFamily: SCHRIFT,
+  fontSize: GROESSTE_SCHRIFT,
   cursorBlink: true,
   theme: {background: "#1d1f21", foreground: "#e8e8e8"},
 });
 terminal.open(document.getElementById("terminal"));
+
+// The width the terminal's 80 columns may take: the page's width less the margins around it.
+function terminalbreite_verfuegbar() {
+  const kasten = document.getElementById("terminal");
+  const stil = getComputedStyle(kasten);
+  const innen = parseFloat(stil.paddingLeft) + parseFloat(stil.paddingRight);
+  const main = getComputedStyle(kasten.closest("main"));
+  const rand = parseFloat(main.paddingLeft) + parseFloat(main.paddingRight);
+  return document.documentElement.clientWidth - rand - innen;
+}
+
+function schrift_anpassen() {
+  const breite = terminalbreite_verfuegbar();
+  let groesse = GROESSTE_SCHRIFT;
+  terminal.options.fontSize = groesse;
+  // The cell width follows the font's advance, rounded to the screen's pixels: step down until it fits.
+  const bildschirm = () => terminal.element.querySelector(".xterm-screen").getBoundingClientRect().width;
+  while (groesse > KLEINSTE_SCHRIFT && bildschirm() > breite) {
+    groesse = Math.max(KLEINSTE_SCHRIFT, Math.floor((groesse * breite / bildschirm()) * 4 - 0.01) / 4);
+    terminal.options.fontSize = groesse;
+  }
+}
+schrift_anpassen();
+let anpassung = null;
+window.addEventListener("resize", () => {
+  clearTimeout(anpassung);
+  anpassung = setTimeout(schrift_anpassen, 100);
+});
 
 // The state the tests read: everything written to the terminal since the start, what the program
 // does now ("laedt", "wartet", "rechnet", "beendet"), and how often it has waited for a line.
@@ -42,13 +76,16 @@ function in_terminal(text) {
 // The working folder and the storage: what the program wrote goes into the storage, what changed in
 // the storage (the panel, another page) into the folder. `stand` is each file as last passed between
 // them, so that neither side's change is mistaken for the other's.
-function ordner_dateien(FS) {
+function ordner_dateien(FS, zeiten = null) {
   const dateien = new Map();
   for (const name of FS.readdir(ordner)) {
     if (name === "." || name === "..") continue;
     const pfad = ordner + "/" + name;
     try {
-      if (FS.isFile(FS.stat(pfad).mode)) dateien.set(name, FS.readFile(pfad));
+      const stat = FS.stat(pfad);
+      if (!FS.isFile(stat.mode)) continue;
+      dateien.set(name, FS.readFile(pfad));
+      zeiten?.set(name, stat.mtime.getTime());
     } catch (fehler) {
       // A file the program may not read stays where it is, as on the console.
     }
@@ -59,11 +96,18 @@ function ordner_dateien(FS) {
 async function abgleichen(l) {
   if (l.aufgegeben || !l.modul) return;
   const FS = l.modul.FS;
-  for (const [name, inhalt] of ordner_dateien(FS)) {
+  const zeiten = new Map();
+  for (const [name, inhalt] of ordner_dateien(FS, zeiten)) {
     const alt = l.stand.get(name);
     if (alt === undefined || !gleiche_bytes(alt, inhalt)) {
       l.stand.set(name, inhalt);
+      if (!l.herkunft.has(name)) l.herkunft.set(name, null);
       await ablage.schreiben(name, inhalt);
+    }
+    // A picture the program has written, even with the same contents as before (p once more).
+    if (zeiten.get(name) !== l.zeiten.get(name)) {
+      l.zeiten.set(name, zeiten.get(name));
+      if (ist_svg(name, inhalt)) bild_anzeigen(name);
     }
   }
   aus_ablage(l);
@@ -78,7 +122,9 @@ function aus_ablage(l) {
     const alt = l.stand.get(name);
     if (alt === undefined || !gleiche_bytes(alt, inhalt)) {
       FS.writeFile(ordner + "/" + name, inhalt);
+      l.zeiten.set(name, FS.stat(ordner + "/" + name).mtime.getTime());
       l.stand.set(name, inhalt);
+      if (!l.herkunft.has(name)) l.herkunft.set(name, inhalt);
     }
   }
   for (const [name, alt] of [...l.stand]) {
@@ -92,18 +138,27 @@ function aus_ablage(l) {
 function starten() {
   if (lauf !== null) aufgeben(lauf);
   terminal.reset();
+  bild_verbergen();
+  verweis_verbergen();
   sitzung.mitschrift = "";
   sitzung.status = null;
   sitzung.wartestellen = 0;
   sitzung.laeufe += 1;
   document.getElementById("ende").hidden = true;
   zustand_setzen("laedt", "Das Programm wird geladen ...");
-  const l = {modul: null, stand: new Map(), aufgegeben: false, bytes: [], dekodierer: new TextDecoder()};
+  // protokoll: the session as the protocol of -p holds it, pieces of bytes: the output as the program
+  // wrote it and each piece of a typed line as the program read it. getippt: the typed bytes alone.
+  // herkunft: each file as it first came into the working folder, null for one the program made.
+  // zeiten: each file's time of change as last seen, so that a picture written anew shows again.
+  const l = {modul: null, stand: new Map(), aufgegeben: false, bytes: [], dekodierer: new TextDecoder(),
+             protokoll: [], getippt: [], herkunft: new Map(), zeiten: new Map()};
   l.disziplin = new Zeilendisziplin((text) => { if (!l.aufgegeben) in_terminal(text); }, () => abbrechen(l));
   lauf = l;
   const leeren = () => {
     if (l.bytes.length === 0) return;
-    const text = l.dekodierer.decode(new Uint8Array(l.bytes), {stream: true});
+    const bytes = new Uint8Array(l.bytes);
+    l.protokoll.push(bytes);
+    const text = l.dekodierer.decode(bytes, {stream: true});
     l.bytes = [];
     if (!l.aufgegeben) l.disziplin.ausgabe(text);
   };
@@ -118,7 +173,9 @@ function starten() {
       for (const name of ablage.namen()) {
         const {inhalt} = ablage.holen(name);
         modul.FS.writeFile(ordner + "/" + name, inhalt);
+        l.zeiten.set(name, modul.FS.stat(ordner + "/" + name).mtime.getTime());
         l.stand.set(name, inhalt);
+        l.herkunft.set(name, inhalt);
       }
       modul.FS.chdir(ordner);
       l.modul = modul;
@@ -134,6 +191,8 @@ function starten() {
       sitzung.wartestellen += 1;
       zustand_setzen("wartet", "Das Programm wartet auf eine Eingabe.");
       const zeile = await l.disziplin.lesen(groesse);
+      l.protokoll.push(zeile);
+      l.getippt.push(zeile);
       zustand_setzen("rechnet", "Das Programm rechnet ...");
       // Lets the page show that before the program takes the thread again.
       await new Promise((weiter) => document.hidden ? setTimeout(weiter, 0)
@@ -159,6 +218,9 @@ async function beendet(l, status, fehler) {
   if (l.aufgegeben || l.ende) return;
   l.ende = true;
   l.leeren();
+  // A session that ends in the middle of a line still ends its protocol with a line end.
+  const letztes = l.protokoll.findLast((stueck) => stueck.length > 0);
+  if (letztes !== undefined && letztes[letztes.length - 1] !== 10) l.protokoll.push(new Uint8Array([10]));
   try {
     await abgleichen(l);
   } catch (e) {
@@ -273,10 +335,11 @@ function zeigen(name) {
   }
   const text = new TextDecoder().decode(datei.inhalt);
   vorschau.append(element("h3", {textContent: name}));
-  if (/\.svg$/i.test(name) || /^\s*(<\?xml[^>]*>\s*)?<svg[\s>]/.test(text)) {
-    const url = URL.createObjectURL(new Blob([datei.inhalt], {type: "image/svg+xml"}));
-    const bild = element("img", {src: url, alt: "SVG-Bild " + name, className: "svgbild"});
-    bild.onload = () => URL.revokeObjectURL(url);
+  if (ist_svg(name, datei.inhalt)) {
+    const bild = bild_zeigen(datei.inhalt, "SVG-Bild " + name);
+    bild.className = "svgbild";
+    bild.title = "In voller Größe anzeigen";
+    bild.addEventListener("click", () => bild_gross(name));
     vorschau.append(bild);
     return;
   }
@@ -311,6 +374,7 @@ function liste_zeigen() {
 
 ablage.beobachter.push(() => {
   liste_zeigen();
+  bild_auffrischen();
   if (lauf !== null && !lauf.ende && lauf.disziplin.wartet()) aus_ablage(lauf);
 });
 
@@ -362,12 +426,10 @@ async function abspielen(beispiel) {
   terminal.focus();
 }
 
-function beispiele_zeigen() {
-  const liste = document.getElementById("beispielliste");
-  for (const beispiel of (window.NN_BEISPIELE || {})[programmname] || []) {
-    const dateien = Object.keys(beispiel.dateien);
-    const eintrag = element("li", {},
-        element("strong", {textContent: beispiel.name + ".ein"}),
+function beispiel_eintrag(beispiel, titel) {
+  const dateien = Object.keys(beispiel.dateien);
+  const eintrag = element("li", {},
+        element("strong", {textContent: titel}),
         dateien.length > 0 ? " mit " + dateien.join(", ") : "",
         element("div", {className: "knoepfe"},
             element("button", {textContent: "Abspielen", title: "Lädt die Dateien, startet das Programm neu " +
@@ -376,9 +438,227 @@ function beispiele_zeigen() {
                 onclick: () => beispiel_laden(beispiel)}) : ""),
         element("details", {}, element("summary", {textContent: "Eingabe ansehen"}),
             element("pre", {textContent: beispiel.eingabe})));
-    eintrag.dataset.beispiel = beispiel.name;
+  eintrag.dataset.beispiel = beispiel.name;
+  return eintrag;
+}
+
+function beispiele_zeigen(aus_verweis) {
+  const liste = document.getElementById("beispielliste");
+  if (aus_verweis) {
+    const eintrag = beispiel_eintrag(aus_verweis, "Experiment aus dem Link");
+    eintrag.classList.add("experiment");
     liste.append(eintrag);
   }
+  for (const beispiel of (window.NN_BEISPIELE || {})[programmname] || []) liste.append(beispiel_eintrag(beispiel, beispiel.name + ".ein"));
+}
+
+// ---- The picture beside the terminal ----
+
+function ist_svg(name, inhalt) {
+  return /\.svg$/i.test(name) ||
+         /^\s*(<\?xml[^>]*>\s*)?<svg[\s>]/.test(new TextDecoder().decode(inhalt.subarray(0, 200)));
+}
+
+// A picture element for the SVG bytes of a stored file. The bytes are only ever an image: an <img> of a
+// blob: URL, which the browser shows without running any script in it; the URL is revoked once the
+// picture has loaded or failed, so that it cannot be opened in a tab of the page's origin later.
+function bild_zeigen(inhalt, beschriftung) {
+  const url = URL.createObjectURL(new Blob([inhalt], {type: "image/svg+xml"}));
+  const bild = element("img", {alt: beschriftung});
+  const freigeben = () => URL.revokeObjectURL(url);
+  bild.addEventListener("load", freigeben, {once: true});
+  bild.addEventListener("error", freigeben, {once: true});
+  bild.src = url;
+  return bild;
+}
+
+let bild_unter_terminal = null;  // the name of the picture shown below the terminal
+
+function bild_anzeigen(name) {
+  const datei = ablage.holen(name);
+  if (datei === undefined) return bild_verbergen();
+  bild_unter_terminal = name;
+  document.getElementById("bildname").textContent = name;
+  const bild = bild_zeigen(datei.inhalt, "Bild " + name);
+  bild.title = "In voller Größe anzeigen";
+  bild.addEventListener("click", () => bild_gross(name));
+  document.getElementById("bildinhalt").replaceChildren(bild);
+  document.getElementById("bild").hidden = false;
+  bild_unter_terminal_inhalt = datei.inhalt;
+}
+let bild_unter_terminal_inhalt = null;
+
+function bild_verbergen() {
+  bild_unter_terminal = null;
+  bild_unter_terminal_inhalt = null;
+  document.getElementById("bild").hidden = true;
+  document.getElementById("bildinhalt").replaceChildren();
+}
+
+// The picture's file changed in the storage (another page, the panel): shown anew, or gone with it.
+function bild_auffrischen() {
+  if (bild_unter_terminal === null) return;
+  const datei = ablage.holen(bild_unter_terminal);
+  if (datei === undefined) bild_verbergen();
+  else if (!gleiche_bytes(datei.inhalt, bild_unter_terminal_inhalt)) bild_anzeigen(bild_unter_terminal);
+}
+
+// Full size in a window over the page: a new tab would need a URL that outlives the picture.
+function bild_gross(name) {
+  const datei = ablage.holen(name);
+  if (datei === undefined) return;
+  document.getElementById("bildfenstername").textContent = name;
+  document.getElementById("bildfensterinhalt").replaceChildren(bild_zeigen(datei.inhalt, "Bild " + name));
+  document.getElementById("bildfenster").showModal();
+}
+
+document.getElementById("bildgross").addEventListener("click", () => {
+  if (bild_unter_terminal !== null) bild_gross(bild_unter_terminal);
+});
+document.getElementById("bildzu").addEventListener("click", () => document.getElementById("bildfenster").close());
+
+// ---- The session as text ----
+
+function als_text(stuecke) {
+  const dekodierer = new TextDecoder();
+  return stuecke.map((stueck) => dekodierer.decode(stueck, {stream: true})).join("") + dekodierer.decode();
+}
+
+function protokoll_text() { return lauf === null ? "" : als_text(lauf.protokoll); }
+
+document.getElementById("protokoll").addEventListener("click", () => {
+  if (lauf === null) return;
+  const url = URL.createObjectURL(new Blob(lauf.protokoll, {type: "text/plain; charset=utf-8"}));
+  const a = element("a", {href: url, download: programmname + "-protokoll.txt"});
+  document.body.append(a);
+  a.click();
+  a.remove();
+  setTimeout(() => URL.revokeObjectURL(url), 10000);
+});
+
+// Printing gives the whole session, not the rows the terminal shows.
+window.addEventListener("beforeprint", () => {
+  document.getElementById("druck").textContent = protokoll_text();
+});
+
+// ---- An experiment as a link ----
+//
+// The address of this page with "#experiment=" and the typed lines and the files they name, as JSON
+// compressed with deflate and written in base64url: {eingabe: "line\n...", dateien: {name: text}}.
+
+const VERWEIS_GRENZE = 4096;  // compressed bytes: an address of about 5500 characters
+const VERWEIS_ENTPACKT = 1 << 20;  // what a link may unpack to
+const VERWEIS_MARKE = "#experiment=";
+
+async function packen(text) {
+  const strom = new Blob([kodierer.encode(text)]).stream().pipeThrough(new CompressionStream("deflate"));
+  return new Uint8Array(await new Response(strom).arrayBuffer());
+}
+
+async function entpacken(bytes) {
+  const leser = new Blob([bytes]).stream().pipeThrough(new DecompressionStream("deflate")).getReader();
+  const stuecke = [];
+  let laenge = 0;
+  for (;;) {
+    const {done, value} = await leser.read();
+    if (done) break;
+    laenge += value.length;
+    if (laenge > VERWEIS_ENTPACKT) {
+      leser.cancel();
+      throw new Error("zu groß");
+    }
+    stuecke.push(value);
+  }
+  return new TextDecoder("utf-8", {fatal: true}).decode(await new Blob(stuecke).arrayBuffer());
+}
+
+function base64url(bytes) {
+  let binaer = "";
+  for (const b of bytes) binaer += String.fromCharCode(b);
+  return btoa(binaer).replace(/\+/g, "-").replace(/\//g, "_").replace(/=+$/, "");
+}
+
+function aus_base64url(text) {
+  const binaer = atob(text.replace(/-/g, "+").replace(/_/g, "/"));
+  return Uint8Array.from(binaer, (z) => z.charCodeAt(0));
+}
+
+// The typed lines of the running session and the files they name, as the session found them.
+function experiment() {
+  const eingabe = als_text(lauf.getippt);
+  const woerter = new Set(eingabe.split(/\s+/));
+  const dateien = {};
+  const nicht_text = [];
+  for (const [name, inhalt] of lauf.herkunft) {
+    if (inhalt === null || !woerter.has(name)) continue;
+    try {
+      dateien[name] = new TextDecoder("utf-8", {fatal: true}).decode(inhalt);
+    } catch (fehler) {
+      nicht_text.push(name);
+    }
+  }
+  return {eingabe, dateien, nicht_text};
+}
+
+function verweis_verbergen() {
+  document.getElementById("verweisbereich").hidden = true;
+  document.getElementById("verweishinweis").textContent = "";
+}
+
+async function verweis_machen() {
+  const hinweis = document.getElementById("verweishinweis");
+  verweis_verbergen();
+  if (lauf === null) return;
+  const {eingabe, dateien, nicht_text} = experiment();
+  if (eingabe === "") {
+    hinweis.textContent = "Es ist noch nichts getippt: ein Link enthält die getippten Zeilen der Sitzung.";
+    return;
+  }
+  if (nicht_text.length > 0) {
+    hinweis.textContent = `Ein Link nimmt nur Textdateien mit; ${nicht_text.join(", ")} ist keine.`;
+    return;
+  }
+  const gepackt = await packen(JSON.stringify({eingabe, dateien}));
+  if (gepackt.length > VERWEIS_GRENZE) {
+    hinweis.textContent = `Die Sitzung mit ihren Dateien ist gepackt ${gepackt.length} Bytes groß; ein Link ` +
+        `nimmt höchstens ${VERWEIS_GRENZE} Bytes (4 KiB). Die Dateien lassen sich herunterladen und weitergeben.`;
+    return;
+  }
+  const adresse = location.href.split("#")[0] + VERWEIS_MARKE + base64url(gepackt);
+  const feld = document.getElementById("verweisadresse");
+  feld.value = adresse;
+  document.getElementById("verweisbereich").hidden = false;
+  feld.focus();
+  feld.select();
+  const namen = Object.keys(dateien);
+  const inhalt = `Der Link öffnet diese Seite mit ${eingabe.split("\n").length - 1} getippten Zeilen` +
+      (namen.length > 0 ? ` und ${namen.join(", ")}` : "") + ", bereit zum Abspielen";
+  try {
+    await navigator.clipboard.writeText(adresse);
+    hinweis.textContent = inhalt + "; er ist kopiert.";
+  } catch (fehler) {
+    hinweis.textContent = inhalt + "; bitte kopieren.";
+  }
+}
+document.getElementById("verweis").addEventListener("click", verweis_machen);
+
+// The experiment of the page's address, checked; null when there is none, an Error when it is unusable.
+async function experiment_lesen() {
+  if (!location.hash.startsWith(VERWEIS_MARKE)) return null;
+  try {
+    const daten = JSON.parse(await entpacken(aus_base64url(location.hash.slice(VERWEIS_MARKE.length))));
+    const gut = typeof daten?.eingabe === "string" && typeof daten.dateien === "object" && daten.dateien !== null &&
+        Object.entries(daten.dateien).every(([name, text]) => typeof text === "string" && name_brauchbar(name));
+    if (!gut) throw new Error("Inhalt");
+    return {name: "experiment", eingabe: daten.eingabe, dateien: daten.dateien};
+  } catch (fehler) {
+    return new Error("Der Link ist unvollständig oder beschädigt; er wurde nicht geladen.");
+  }
+}
+
+// A name the programs take as a file in their folder: one word, no path, at most 255 bytes.
+function name_brauchbar(name) {
+  return name !== "" && name !== "." && name !== ".." && !/[\s/\0]/.test(name) && kodierer.encode(name).length <= 255;
 }
 
 window.nnSeite = {starten, abspielen: (name) => abspielen(NN_BEISPIELE[programmname].find((b) => b.name === name))};
@@ -387,7 +667,16 @@ window.nnSeite = {starten, abspielen: (name) => abspielen(NN_BEISPIELE[programmn
   const bleibt = await ablage.oeffnen();
   document.getElementById("speicherhinweis").hidden = bleibt;
   liste_zeigen();
-  beispiele_zeigen();
+  // An experiment of the address: its files loaded first (asking before one replaces another), its
+  // lines ready to play at the top of the examples.
+  const verweis = await experiment_lesen();
+  const brauchbar = verweis !== null && !(verweis instanceof Error);
+  beispiele_zeigen(brauchbar ? verweis : null);
+  let hinweis = verweis instanceof Error ? verweis.message : "";
+  if (brauchbar && !await beispiel_laden(verweis))
+    hinweis = "Die Dateien des Links sind nicht geladen; „Abspielen“ fragt noch einmal.";
   starten();
+  document.getElementById("verweishinweis").textContent = hinweis;
+  if (brauchbar) document.getElementById("beispiele").scrollIntoView();
   terminal.focus();
 })();
