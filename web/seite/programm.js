@@ -473,6 +473,7 @@ function bild_zeigen(inhalt, beschriftung) {
 }
 
 let bild_unter_terminal = null;  // the name of the picture shown below the terminal
+let bild_unter_terminal_inhalt = null;  // and its bytes, to see when the file changes
 
 function bild_anzeigen(name) {
   const datei = ablage.holen(name);
@@ -486,7 +487,6 @@ function bild_anzeigen(name) {
   document.getElementById("bild").hidden = false;
   bild_unter_terminal_inhalt = datei.inhalt;
 }
-let bild_unter_terminal_inhalt = null;
 
 function bild_verbergen() {
   bild_unter_terminal = null;
