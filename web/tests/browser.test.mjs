@@ -496,12 +496,18 @@ describe("Handbücher, Bilder, Sitzungen und Links", () => {
       await seite.click("#bildzu");
       assert.equal(await seite.$eval("#bildfenster", (f) => f.open), false);
 
-      // The same picture saved once more is shown once more, after the panel had taken it away.
+      // Deleted in the panel, the picture goes; a new run hides it, and the same picture saved again
+      // over its unchanged file shows again.
       await seite.click('#dateiliste li[data-name="bild.svg"] button:nth-of-type(3)');
       await seite.waitForFunction(() => document.getElementById("bild").hidden);
       await tippen(seite, ["p bild.svg\r"]);
       await seite.waitForFunction(() => !document.getElementById("bild").hidden);
-      await tippen(seite, ["p bild.svg\r"]);
+      const vorher = (await gespeichert(seite))["bild.svg"];
+      await seite.click("#neustart");
+      await warten(seite, 0);
+      assert.equal(await seite.$eval("#bild", (b) => b.hidden), true);
+      await tippen(seite, [...lernen, "p bild.svg\r"]);
+      assert.equal((await gespeichert(seite))["bild.svg"], vorher);
       assert.equal(await seite.$eval("#bild", (b) => b.hidden), false);
       assert.equal(seite.fehler, undefined);
     } finally {
