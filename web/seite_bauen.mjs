@@ -251,6 +251,7 @@ function programmseite(name) {
 <main class="programm">
 <section class="terminalbereich">
 <div id="terminal"></div>
+<pre id="druck"></pre>
 <div id="zustand">
 <span id="zustandstext">Das Programm wird geladen ...</span>
 <button id="eof" type="button" title="Wie Strg-D am Anfang einer Zeile">Eingabe beenden (Strg-D)</button>
@@ -273,7 +274,6 @@ function programmseite(name) {
 <p class="knoepfe"><span id="bildfenstername"></span> <button id="bildzu" type="button">Schließen</button></p>
 <div id="bildfensterinhalt"></div>
 </dialog>
-<pre id="druck"></pre>
 </section>
 <aside class="seitenleiste">
 <section id="dateien">

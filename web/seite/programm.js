@@ -631,7 +631,8 @@ async function verweis_machen() {
   feld.focus();
   feld.select();
   const namen = Object.keys(dateien);
-  const inhalt = `Der Link öffnet diese Seite mit ${eingabe.split("\n").length - 1} getippten Zeilen` +
+  const zeilen = eingabe.split("\n").length - 1;
+  const inhalt = `Der Link öffnet diese Seite mit ${zeilen === 1 ? "einer getippten Zeile" : zeilen + " getippten Zeilen"}` +
       (namen.length > 0 ? ` und ${namen.join(", ")}` : "") + ", bereit zum Abspielen";
   try {
     await navigator.clipboard.writeText(adresse);
