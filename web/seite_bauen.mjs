@@ -1,5 +1,6 @@
 // Writes the folder of the web edition: index.html with every program of the list, a page per program
-// with its terminal, files and examples, and everything they load (the programs' scripts with their
+// with its terminal, files and examples, each program's German manual page as HTML (NAME-handbuch.html),
+// and everything they load (the programs' scripts with their
 // WebAssembly, xterm.js, the examples as a script), so that the folder needs nothing from elsewhere and
 // also works opened as files, where a page may not fetch its neighbours.
 //
@@ -15,16 +16,139 @@ const [quelle, programmliste, bin, aus] = process.argv.slice(2);
 const hier = path.dirname(fileURLToPath(import.meta.url));
 const programme = fs.readFileSync(programmliste, "utf8").split("\n").filter((z) => z !== "");
 
-const ROFF = {"\\(:a": "ä", "\\(:o": "ö", "\\(:u": "ü", "\\(:A": "Ä", "\\(:O": "Ö", "\\(:U": "Ü", "\\(ss": "ß",
-              "\\-": "-", "\\(em": "—", "\\(en": "–", "\\e": "\\"};
+const html = (text) => String(text).replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;")
+                                   .replace(/"/g, "&quot;");
+
+// ---- The manual pages: roff as tools/handbuch_erzeugen writes it, as HTML ----
+
+// The named characters and escapes the pages use; any other is refused, so that a new one in the
+// generator stops the build instead of showing up as a backslash on the page.
+const ROFF_ZEICHEN = {"(:a": "ä", "(:o": "ö", "(:u": "ü", "(:A": "Ä", "(:O": "Ö", "(:U": "Ü", "(ss": "ß",
+                      "(Bq": "„", "(lq": "“", "(em": "—", "(en": "–", "-": "-", "e": "\\", "&": ""};
+const ROFF_SCHRIFT = {B: "b", I: "i"};
+
+// A line of roff text as HTML: characters escaped, \fB and \fI bold and italic until \fP or \fR.
+function roff_zeile(zeile, wo) {
+  let aus = "";
+  let schrift = null;
+  const ende = () => { if (schrift !== null) aus += `</${schrift}>`; schrift = null; };
+  for (let k = 0; k < zeile.length; ++k) {
+    if (zeile[k] !== "\\") {
+      aus += html(zeile[k]);
+      continue;
+    }
+    const rest = zeile.slice(k + 1);
+    const font = /^f([BIPR])/.exec(rest);
+    if (font) {
+      ende();
+      if (ROFF_SCHRIFT[font[1]]) {
+        schrift = ROFF_SCHRIFT[font[1]];
+        aus += `<${schrift}>`;
+      }
+      k += 2;
+      continue;
+    }
+    const name = rest.startsWith("(") ? rest.slice(0, 3) : rest[0];
+    if (!(name in ROFF_ZEICHEN)) throw new Error(`${wo}: unbekannte roff-Sequenz \\${name}`);
+    aus += html(ROFF_ZEICHEN[name]);
+    k += name.length;
+  }
+  ende();
+  return aus;
+}
+
+// The arguments of a macro line, "quoted" ones with their blanks.
+function roff_argumente(text) {
+  return [...text.matchAll(/"([^"]*)"|(\S+)/g)].map((t) => t[1] ?? t[2]);
+}
+
+// The German manual page of `name` as the body of an HTML page: .SH a heading, .PP a paragraph, .TP a
+// term and its text, .B bold, .nf/.fi with .RS/.RE an indented block kept line by line. Another
+// program's page named in the text (\fBNAME\fP(1)) becomes a link to it.
+function handbuch_html(name) {
+  const datei = path.join(quelle, "man/de", name + ".1");
+  const zeilen = fs.readFileSync(datei, "utf8").replace(/\n$/, "").split("\n");
+  const teile = [];
+  let kopf = null;
+  let block = null;  // the open block: {art: "p" | "dl" | "pre", zeilen: [...]}, dl with {dt, dd}
+  let begriff = false;  // the next line is a .TP's term
+  const schliessen = () => {
+    if (block === null) return;
+    if (block.art === "p") teile.push(`<p>${block.zeilen.join(" ")}</p>`);
+    if (block.art === "pre") teile.push(`<pre>${block.zeilen.join("\n")}</pre>`);
+    if (block.art === "dl") {
+      teile.push("<dl>" + block.eintraege.map((e) => `<dt>${e.dt}</dt><dd>${e.dd.join(" ")}</dd>`).join("") + "</dl>");
+    }
+    block = null;
+  };
+  zeilen.forEach((zeile, nummer) => {
+    const wo = `${datei}:${nummer + 1}`;
+    const makro = /^\.(\S+)\s*(.*)$/.exec(zeile);
+    if (makro === null) {
+      const text = roff_zeile(zeile, wo);
+      if (begriff) {
+        block.eintraege.push({dt: text, dd: []});
+        begriff = false;
+      } else if (block?.art === "dl") {
+        block.eintraege[block.eintraege.length - 1].dd.push(text);
+      } else if (block?.art === "pre") {
+        block.zeilen.push(text);
+      } else {
+        if (block === null) block = {art: "p", zeilen: []};
+        block.zeilen.push(text);
+      }
+      return;
+    }
+    const [, was, rest] = makro;
+    if (was === "TH") {
+      const [titel, abschnitt, datum, herkunft, buch] = roff_argumente(rest);
+      kopf = {titel: `${titel}(${abschnitt})`, datum, herkunft, buch};
+    } else if (was === "nh" || was === "RS" || was === "RE") {
+      // No hyphenation; the indented block is always a .nf block, which the page indents itself.
+    } else if (was === "SH") {
+      schliessen();
+      teile.push(`<h2>${roff_zeile(rest, wo)}</h2>`);
+    } else if (was === "PP") {
+      schliessen();
+    } else if (was === "TP") {
+      if (block?.art !== "dl") {
+        schliessen();
+        block = {art: "dl", eintraege: []};
+      }
+      begriff = true;
+    } else if (was === "B") {
+      const text = `<b>${roff_zeile(rest, wo)}</b>`;
+      if (begriff) {
+        block.eintraege.push({dt: text, dd: []});
+        begriff = false;
+      } else if (block?.art === "dl") {
+        block.eintraege[block.eintraege.length - 1].dd.push(text);
+      } else {
+        if (block === null) block = {art: "p", zeilen: []};
+        block.zeilen.push(text);
+      }
+    } else if (was === "nf") {
+      schliessen();
+      block = {art: "pre", zeilen: []};
+    } else if (was === "fi") {
+      schliessen();
+    } else {
+      throw new Error(`${wo}: unbekanntes roff-Makro .${was}`);
+    }
+  });
+  schliessen();
+  if (kopf === null) throw new Error(`${datei}: keine Zeile .TH`);
+  const text = teile.join("\n").replace(/<b>([a-z0-9]+)<\/b>\(1\)/g, (ganz, n) =>
+      programme.includes(n) ? `<a href="${n}-handbuch.html"><b>${n}</b>(1)</a>` : ganz);
+  return {kopf, text};
+}
 
 // The one line on the program from the NAME section of its German manual page.
 function beschreibung(name) {
   const seite = fs.readFileSync(path.join(quelle, "man/de", name + ".1"), "utf8").split("\n");
-  const zeile = seite[seite.findIndex((z) => z.startsWith(".SH NAME")) + 1] ?? "";
-  let text = zeile.replace(/^\S+\s*\\-\s*/, "");
-  for (const [roff, zeichen] of Object.entries(ROFF)) text = text.split(roff).join(zeichen);
-  return text;
+  const nummer = seite.findIndex((z) => z.startsWith(".SH NAME")) + 1;
+  const zeile = seite[nummer] ?? "";
+  return roff_zeile(zeile.replace(/^\S+\s*\\-\s*/, ""), `man/de/${name}.1:${nummer + 1}`);
 }
 
 // The commands of the program's menu table (constexpr Befehl befehle[] in its source) with the line the
@@ -42,9 +166,6 @@ function befehle(name) {
   liste.push(["h", "hilfe", "zeigt diese Hilfe"], ["b", "beenden", "beendet das Programm"]);
   return liste;
 }
-
-const html = (text) => String(text).replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;")
-                                   .replace(/"/g, "&quot;");
 
 // What a page may load: its own scripts (and the WebAssembly they compile), its own styles and the
 // inline styles xterm.js sets, pictures of its own and from blob: URLs (the checked SVG pictures), and
@@ -83,7 +204,8 @@ ${skripte.map((s) => `<script src="${s}"></script>`).join("\n")}
 
 function startseite() {
   const zeilen = programme.map((name) =>
-      `  <li><a href="${name}.html">${name}</a> – ${html(beschreibung(name))}</li>`).join("\n");
+      `  <li><a href="${name}.html">${name}</a> – ${beschreibung(name)} ` +
+      `<a class="handbuch" href="${name}-handbuch.html">Handbuch</a></li>`).join("\n");
   return seite("Neuronale Netze – die Programme im Browser", `<header>
 <h1>Neuronale Netze</h1>
 <p>Kleine Programme zum Lernen und Ausprobieren neuronaler Netze, genau wie auf der Konsole:
@@ -130,26 +252,48 @@ des Browsers erhalten. Sie verlassen das Gerät nur, wenn man sie herunterlädt.
 Ganz entfernt man alles über die Einstellungen des Browsers („Websitedaten löschen“ bzw.
 „Cookies und Websitedaten“ für die Adresse des Ordners). Ein privates Fenster vergisst die Dateien
 beim Schließen von selbst.</p>
-<p class="klein">Die Konsolenfassung und ihre Anleitung stehen im Quelltext (README.md).</p>
+<h2>Die Handbücher</h2>
+<p>Jedes Programm hat ein Handbuch, dasselbe wie <code>man</code> auf der Konsole zeigt: der Dialog, die
+Befehle, die Dateien und die Meldungen. Es steht hier als Seite neben dem Programm:</p>
+<ul class="handbuecher">
+${programme.map((name) => `  <li><a href="${name}-handbuch.html">${name}(1)</a></li>`).join("\n")}
+</ul>
 </main>
 `, ' class="startseite"');
 }
 
 function programmseite(name) {
   return seite(`${name} – Neuronale Netze`, `<header>
-<nav><a href="index.html">← Alle Programme</a></nav>
+<nav><a href="index.html">← Alle Programme</a> · <a href="${name}-handbuch.html">Handbuch von ${name}</a></nav>
 <h1>${name}</h1>
-<p>${html(beschreibung(name))}</p>
+<p>${beschreibung(name)}</p>
 </header>
 <main class="programm">
 <section class="terminalbereich">
 <div id="terminal"></div>
+<pre id="druck"></pre>
 <div id="zustand">
 <span id="zustandstext">Das Programm wird geladen ...</span>
 <button id="eof" type="button" title="Wie Strg-D am Anfang einer Zeile">Eingabe beenden (Strg-D)</button>
 <button id="neustart" type="button">Neu starten</button>
 </div>
 <div id="ende" hidden><span id="endetext"></span> <button id="nochmal" type="button">Noch einmal starten</button></div>
+<div id="sitzung" class="knoepfe">
+<button id="protokoll" type="button" title="Alles, was das Programm ausgegeben hat und was ihm getippt wurde, wie das Protokoll von -p">Sitzung herunterladen</button>
+<button id="verweis" type="button" title="Eine Adresse, die diese Seite mit den getippten Zeilen und den Dateien der Sitzung öffnet">Als Link weitergeben</button>
+</div>
+<div id="verweisbereich" hidden>
+<input id="verweisadresse" type="text" readonly aria-label="Link zu dieser Sitzung">
+</div>
+<p id="verweishinweis" class="hinweis"></p>
+<figure id="bild" hidden>
+<figcaption><span id="bildname"></span> <button id="bildgross" type="button">In voller Größe</button></figcaption>
+<div id="bildinhalt"></div>
+</figure>
+<dialog id="bildfenster">
+<p class="knoepfe"><span id="bildfenstername"></span> <button id="bildzu" type="button">Schließen</button></p>
+<div id="bildfensterinhalt"></div>
+</dialog>
 </section>
 <aside class="seitenleiste">
 <section id="dateien">
@@ -175,7 +319,8 @@ so geöffnet, kann diese Dateien lesen und verändern. Sicherer ist ein kleiner 
 </section>
 <section id="befehle">
 <h2>Befehle</h2>
-<p>Ein Buchstabe oder sein Menüwort, danach Enter; <code>h</code> zeigt dies im Programm.</p>
+<p>Ein Buchstabe oder sein Menüwort, danach Enter; <code>h</code> zeigt dies im Programm. Alles
+Weitere steht im <a href="${name}-handbuch.html">Handbuch</a>.</p>
 <dl>
 ${befehle(name).map(([b, wort, text]) => `<dt><code>${html(b)}</code> ${html(wort)}</dt><dd>${html(text)}</dd>`).join("\n")}
 </dl>
@@ -185,6 +330,19 @@ ${befehle(name).map(([b, wort, text]) => `<dt><code>${html(b)}</code> ${html(wor
 `, ` data-programm="${name}"`,
               ["xterm.js", "beispiele.js", "ablage.js", "bildsicher.js", "zeilendisziplin.js", `${name}.js`,
                "programm.js"]);
+}
+
+function handbuchseite(name) {
+  const {kopf, text} = handbuch_html(name);
+  return seite(`${name}(1) – Handbuch – Neuronale Netze`, `<header>
+<nav><a href="index.html">← Alle Programme</a> · <a href="${name}.html">${name} im Browser</a></nav>
+<h1>${html(kopf.titel)}</h1>
+<p>${html(kopf.buch)} · ${html(kopf.herkunft)} · ${html(kopf.datum)}</p>
+</header>
+<main class="text handbuch">
+${text}
+</main>
+`, ' class="handbuchseite"');
 }
 
 // Each program's examples: the typed script and the files beside it (the expected output stays out).
@@ -221,4 +379,5 @@ fs.writeFileSync(path.join(aus, "index.html"), startseite());
 for (const name of programme) {
   fs.copyFileSync(path.join(bin, name + ".js"), path.join(aus, name + ".js"));
   fs.writeFileSync(path.join(aus, name + ".html"), programmseite(name));
+  fs.writeFileSync(path.join(aus, name + "-handbuch.html"), handbuchseite(name));
 }

@@ -9,16 +9,50 @@ const ordner = "/dateien";
 const ablage = new Ablage();
 const kodierer = new TextEncoder();
 
+// The programs are written for 80 columns: the terminal has 80, in a font of at most 14 px that is
+// made smaller where the page is narrower than that (a phone), so that no line wraps.
+const SPALTEN = 80;
+const SCHRIFT = "'DejaVu Sans Mono', 'Liberation Mono', Menlo, Consolas, monospace";
+const GROESSTE_SCHRIFT = 14;
+const KLEINSTE_SCHRIFT = 5;
 const terminal = new Terminal({
-  cols: 100,
+  cols: SPALTEN,
   rows: 32,
   scrollback: 100000,
-  fontFamily: "'DejaVu Sans Mono', 'Liberation Mono', Menlo, Consolas, monospace",
-  fontSize: 14,
+  fontFamily: SCHRIFT,
+  fontSize: GROESSTE_SCHRIFT,
   cursorBlink: true,
   theme: {background: "#1d1f21", foreground: "#e8e8e8"},
 });
 terminal.open(document.getElementById("terminal"));
+
+// The width the terminal's 80 columns may take: the page's width less the margins around it.
+function terminalbreite_verfuegbar() {
+  const kasten = document.getElementById("terminal");
+  const stil = getComputedStyle(kasten);
+  const innen = parseFloat(stil.paddingLeft) + parseFloat(stil.paddingRight);
+  const main = getComputedStyle(kasten.closest("main"));
+  const rand = parseFloat(main.paddingLeft) + parseFloat(main.paddingRight);
+  return document.documentElement.clientWidth - rand - innen;
+}
+
+function schrift_anpassen() {
+  const breite = terminalbreite_verfuegbar();
+  let groesse = GROESSTE_SCHRIFT;
+  terminal.options.fontSize = groesse;
+  // The cell width follows the font's advance, rounded to the screen's pixels: step down until it fits.
+  const bildschirm = () => terminal.element.querySelector(".xterm-screen").getBoundingClientRect().width;
+  while (groesse > KLEINSTE_SCHRIFT && bildschirm() > breite) {
+    groesse = Math.max(KLEINSTE_SCHRIFT, Math.floor((groesse * breite / bildschirm()) * 4 - 0.01) / 4);
+    terminal.options.fontSize = groesse;
+  }
+}
+schrift_anpassen();
+let anpassung = null;
+window.addEventListener("resize", () => {
+  clearTimeout(anpassung);
+  anpassung = setTimeout(schrift_anpassen, 100);
+});
 
 // The state the tests read: everything written to the terminal since the start, what the program
 // does now ("laedt", "wartet", "rechnet", "beendet"), and how often it has waited for a line.
@@ -77,12 +111,16 @@ async function datei_ablegen(l, name, st) {
   } catch (fehler) {
     return;
   }
+  // The program has written it: a file it made itself has no contents a link would carry.
+  if (!l.herkunft.has(name)) l.herkunft.set(name, null);
   if (alt !== undefined && gleiche_bytes(alt.inhalt, inhalt)) {
     l.stand.set(name, {...alt, ...st});
-    return;
+  } else {
+    const datei = await ablage.schreiben(name, inhalt);
+    l.stand.set(name, {inhalt, ...st, datei});
   }
-  const datei = await ablage.schreiben(name, inhalt);
-  l.stand.set(name, {inhalt, ...st, datei});
+  // A picture it wrote shows below the terminal, again even with the same bytes (p once more).
+  if (ist_svg(name, inhalt)) bild_anzeigen(name);
 }
 
 // Every changed file of the folder into the storage; a failure is shown in the panel and rethrown once
@@ -141,6 +179,7 @@ function aus_ablage(l) {
     if (alt !== undefined && alt.datei === datei) continue;
     if (alt === undefined || !gleiche_bytes(alt.inhalt, datei.inhalt)) FS.writeFile(ordner + "/" + name, datei.inhalt);
     l.stand.set(name, {inhalt: datei.inhalt, ...datei_stat(FS, name), datei});
+    if (!l.herkunft.has(name)) l.herkunft.set(name, datei.inhalt);
   }
   for (const [name, alt] of [...l.stand]) {
     if (ablage.holen(name) !== undefined) continue;
@@ -164,18 +203,26 @@ function nur_im_ordner(FS) {
 function starten() {
   if (lauf !== null) aufgeben(lauf);
   terminal.reset();
+  bild_verbergen();
+  verweis_verbergen();
   sitzung.mitschrift = "";
   sitzung.status = null;
   sitzung.wartestellen = 0;
   sitzung.laeufe += 1;
   document.getElementById("ende").hidden = true;
   zustand_setzen("laedt", "Das Programm wird geladen ...");
-  const l = {modul: null, stand: new Map(), aufgegeben: false, bytes: [], dekodierer: new TextDecoder()};
+  // protokoll: the session as the protocol of -p holds it, pieces of bytes: the output as the program
+  // wrote it and each piece of a typed line as the program read it. getippt: the typed bytes alone.
+  // herkunft: each file as it first came into the working folder, null for one the program made.
+  const l = {modul: null, stand: new Map(), aufgegeben: false, bytes: [], dekodierer: new TextDecoder(),
+             protokoll: [], getippt: [], herkunft: new Map()};
   l.disziplin = new Zeilendisziplin((text) => { if (!l.aufgegeben) in_terminal(text); }, () => abbrechen(l));
   lauf = l;
   const leeren = () => {
     if (l.bytes.length === 0) return;
-    const text = l.dekodierer.decode(new Uint8Array(l.bytes), {stream: true});
+    const bytes = new Uint8Array(l.bytes);
+    l.protokoll.push(bytes);
+    const text = l.dekodierer.decode(bytes, {stream: true});
     l.bytes = [];
     if (!l.aufgegeben) l.disziplin.ausgabe(text);
   };
@@ -215,6 +262,8 @@ function starten() {
       sitzung.wartestellen += 1;
       zustand_setzen("wartet", "Das Programm wartet auf eine Eingabe.");
       const zeile = await l.disziplin.lesen(groesse);
+      l.protokoll.push(zeile);
+      l.getippt.push(zeile);
       zustand_setzen("rechnet", "Das Programm rechnet ...");
       // Lets the page show that before the program takes the thread again.
       await atemzug();
@@ -239,6 +288,9 @@ async function beendet(l, status, fehler) {
   if (l.aufgegeben || l.ende) return;
   l.ende = true;
   l.leeren();
+  // A session that ends in the middle of a line still ends its protocol with a line end.
+  const letztes = l.protokoll.findLast((stueck) => stueck.length > 0);
+  if (letztes !== undefined && letztes[letztes.length - 1] !== 10) l.protokoll.push(new Uint8Array([10]));
   try {
     await abgleichen(l);
   } catch (e) {
@@ -382,9 +434,11 @@ function zeigen(name) {
     return;
   }
   const text = new TextDecoder().decode(datei.inhalt);
-  if (/\.svg$/i.test(name) || /^\s*(<\?xml[^>]*>\s*)?<svg[\s>]/.test(text)) {
-    const bild = sicheres_bild(datei.inhalt, "SVG-Bild " + name);
+  if (ist_svg(name, datei.inhalt)) {
+    const bild = bild_zeigen(datei.inhalt, "SVG-Bild " + name);
     bild.classList.add("svgbild");
+    bild.title = "In voller Größe anzeigen";
+    bild.addEventListener("click", () => bild_gross(name));
     vorschau.append(bild);
     return;
   }
@@ -423,6 +477,7 @@ function liste_zeigen() {
 
 ablage.beobachter.push(() => {
   liste_zeigen();
+  bild_auffrischen();
   if (lauf !== null && !lauf.ende && lauf.disziplin.wartet()) aus_ablage(lauf);
 });
 
@@ -524,12 +579,10 @@ async function abspielen(beispiel) {
   terminal.focus();
 }
 
-function beispiele_zeigen() {
-  const liste = document.getElementById("beispielliste");
-  for (const beispiel of (window.NN_BEISPIELE || {})[programmname] || []) {
-    const dateien = Object.keys(beispiel.dateien);
-    const eintrag = element("li", {},
-        element("strong", {textContent: beispiel.name + ".ein"}),
+function beispiel_eintrag(beispiel, titel) {
+  const dateien = Object.keys(beispiel.dateien);
+  const eintrag = element("li", {},
+        element("strong", {textContent: titel}),
         dateien.length > 0 ? " mit " + dateien.join(", ") : "",
         element("div", {className: "knoepfe"},
             element("button", {textContent: "Abspielen", title: "Lädt die Dateien, startet das Programm neu " +
@@ -538,9 +591,219 @@ function beispiele_zeigen() {
                 onclick: () => beispiel_laden(beispiel)}) : ""),
         element("details", {}, element("summary", {textContent: "Eingabe ansehen"}),
             element("pre", {textContent: beispiel.eingabe})));
-    eintrag.dataset.beispiel = beispiel.name;
+  eintrag.dataset.beispiel = beispiel.name;
+  return eintrag;
+}
+
+function beispiele_zeigen(aus_verweis) {
+  const liste = document.getElementById("beispielliste");
+  if (aus_verweis) {
+    const eintrag = beispiel_eintrag(aus_verweis, "Experiment aus dem Link");
+    eintrag.classList.add("experiment");
     liste.append(eintrag);
   }
+  for (const beispiel of (window.NN_BEISPIELE || {})[programmname] || []) liste.append(beispiel_eintrag(beispiel, beispiel.name + ".ein"));
+}
+
+// ---- The picture beside the terminal ----
+
+function ist_svg(name, inhalt) {
+  return /\.svg$/i.test(name) ||
+         /^\s*(<\?xml[^>]*>\s*)?<svg[\s>]/.test(new TextDecoder().decode(inhalt.subarray(0, 200)));
+}
+
+// A picture element for the SVG bytes of a stored file, or a note why it is not shown: every picture
+// of the page goes through the checked form of bildsicher.js.
+function bild_zeigen(inhalt, beschriftung) { return sicheres_bild(inhalt, beschriftung); }
+
+let bild_unter_terminal = null;  // the name of the picture shown below the terminal
+let bild_unter_terminal_inhalt = null;  // and its bytes, to see when the file changes
+
+function bild_anzeigen(name) {
+  const datei = ablage.holen(name);
+  if (datei === undefined) return bild_verbergen();
+  bild_unter_terminal = name;
+  document.getElementById("bildname").textContent = name;
+  const bild = bild_zeigen(datei.inhalt, "Bild " + name);
+  bild.title = "In voller Größe anzeigen";
+  bild.addEventListener("click", () => bild_gross(name));
+  document.getElementById("bildinhalt").replaceChildren(bild);
+  document.getElementById("bild").hidden = false;
+  bild_unter_terminal_inhalt = datei.inhalt;
+}
+
+function bild_verbergen() {
+  bild_unter_terminal = null;
+  bild_unter_terminal_inhalt = null;
+  document.getElementById("bild").hidden = true;
+  document.getElementById("bildinhalt").replaceChildren();
+}
+
+// The picture's file changed in the storage (another page, the panel): shown anew, or gone with it.
+function bild_auffrischen() {
+  if (bild_unter_terminal === null) return;
+  const datei = ablage.holen(bild_unter_terminal);
+  if (datei === undefined) bild_verbergen();
+  else if (!gleiche_bytes(datei.inhalt, bild_unter_terminal_inhalt)) bild_anzeigen(bild_unter_terminal);
+}
+
+// Full size in a window over the page: a new tab would need a URL that outlives the picture.
+function bild_gross(name) {
+  const datei = ablage.holen(name);
+  if (datei === undefined) return;
+  document.getElementById("bildfenstername").textContent = name;
+  document.getElementById("bildfensterinhalt").replaceChildren(bild_zeigen(datei.inhalt, "Bild " + name));
+  document.getElementById("bildfenster").showModal();
+}
+
+document.getElementById("bildgross").addEventListener("click", () => {
+  if (bild_unter_terminal !== null) bild_gross(bild_unter_terminal);
+});
+document.getElementById("bildzu").addEventListener("click", () => document.getElementById("bildfenster").close());
+
+// ---- The session as text ----
+
+function als_text(stuecke) {
+  const dekodierer = new TextDecoder();
+  return stuecke.map((stueck) => dekodierer.decode(stueck, {stream: true})).join("") + dekodierer.decode();
+}
+
+function protokoll_text() { return lauf === null ? "" : als_text(lauf.protokoll); }
+
+document.getElementById("protokoll").addEventListener("click", () => {
+  if (lauf === null) return;
+  const url = URL.createObjectURL(new Blob(lauf.protokoll, {type: "text/plain; charset=utf-8"}));
+  const a = element("a", {href: url, download: programmname + "-protokoll.txt"});
+  document.body.append(a);
+  a.click();
+  a.remove();
+  setTimeout(() => URL.revokeObjectURL(url), 10000);
+});
+
+// Printing gives the whole session, not the rows the terminal shows.
+window.addEventListener("beforeprint", () => {
+  document.getElementById("druck").textContent = protokoll_text();
+});
+
+// ---- An experiment as a link ----
+//
+// The address of this page with "#experiment=" and the typed lines and the files they name, as JSON
+// compressed with deflate and written in base64url: {eingabe: "line\n...", dateien: {name: text}}.
+
+const VERWEIS_GRENZE = 4096;  // compressed bytes: an address of about 5500 characters
+const VERWEIS_ENTPACKT = 1 << 20;  // what a link may unpack to
+const VERWEIS_MARKE = "#experiment=";
+
+async function packen(text) {
+  const strom = new Blob([kodierer.encode(text)]).stream().pipeThrough(new CompressionStream("deflate"));
+  return new Uint8Array(await new Response(strom).arrayBuffer());
+}
+
+async function entpacken(bytes) {
+  const leser = new Blob([bytes]).stream().pipeThrough(new DecompressionStream("deflate")).getReader();
+  const stuecke = [];
+  let laenge = 0;
+  for (;;) {
+    const {done, value} = await leser.read();
+    if (done) break;
+    laenge += value.length;
+    if (laenge > VERWEIS_ENTPACKT) {
+      leser.cancel();
+      throw new Error("zu groß");
+    }
+    stuecke.push(value);
+  }
+  return new TextDecoder("utf-8", {fatal: true}).decode(await new Blob(stuecke).arrayBuffer());
+}
+
+function base64url(bytes) {
+  let binaer = "";
+  for (const b of bytes) binaer += String.fromCharCode(b);
+  return btoa(binaer).replace(/\+/g, "-").replace(/\//g, "_").replace(/=+$/, "");
+}
+
+function aus_base64url(text) {
+  const binaer = atob(text.replace(/-/g, "+").replace(/_/g, "/"));
+  return Uint8Array.from(binaer, (z) => z.charCodeAt(0));
+}
+
+// The typed lines of the running session and the files they name, as the session found them.
+function experiment() {
+  const eingabe = als_text(lauf.getippt);
+  const woerter = new Set(eingabe.split(/\s+/));
+  const dateien = {};
+  const nicht_text = [];
+  for (const [name, inhalt] of lauf.herkunft) {
+    if (inhalt === null || !woerter.has(name)) continue;
+    try {
+      dateien[name] = new TextDecoder("utf-8", {fatal: true}).decode(inhalt);
+    } catch (fehler) {
+      nicht_text.push(name);
+    }
+  }
+  return {eingabe, dateien, nicht_text};
+}
+
+function verweis_verbergen() {
+  document.getElementById("verweisbereich").hidden = true;
+  document.getElementById("verweishinweis").textContent = "";
+}
+
+async function verweis_machen() {
+  const hinweis = document.getElementById("verweishinweis");
+  verweis_verbergen();
+  if (lauf === null) return;
+  const {eingabe, dateien, nicht_text} = experiment();
+  if (eingabe === "") {
+    hinweis.textContent = "Es ist noch nichts getippt: ein Link enthält die getippten Zeilen der Sitzung.";
+    return;
+  }
+  if (nicht_text.length > 0) {
+    hinweis.textContent = `Ein Link nimmt nur Textdateien mit; ${nicht_text.join(", ")} ist keine.`;
+    return;
+  }
+  const gepackt = await packen(JSON.stringify({eingabe, dateien}));
+  if (gepackt.length > VERWEIS_GRENZE) {
+    hinweis.textContent = `Die Sitzung mit ihren Dateien ist gepackt ${gepackt.length} Bytes groß; ein Link ` +
+        `nimmt höchstens ${VERWEIS_GRENZE} Bytes (4 KiB). Die Dateien lassen sich herunterladen und weitergeben.`;
+    return;
+  }
+  const adresse = location.href.split("#")[0] + VERWEIS_MARKE + base64url(gepackt);
+  const feld = document.getElementById("verweisadresse");
+  feld.value = adresse;
+  document.getElementById("verweisbereich").hidden = false;
+  feld.focus();
+  feld.select();
+  const namen = Object.keys(dateien);
+  const zeilen = eingabe.split("\n").length - 1;
+  const inhalt = `Der Link öffnet diese Seite mit ${zeilen === 1 ? "einer getippten Zeile" : zeilen + " getippten Zeilen"}` +
+      (namen.length > 0 ? ` und ${namen.join(", ")}` : "") + ", bereit zum Abspielen";
+  try {
+    await navigator.clipboard.writeText(adresse);
+    hinweis.textContent = inhalt + "; er ist kopiert.";
+  } catch (fehler) {
+    hinweis.textContent = inhalt + "; bitte kopieren.";
+  }
+}
+document.getElementById("verweis").addEventListener("click", verweis_machen);
+
+// The experiment of the page's address, checked; null when there is none, an Error when it is unusable.
+async function experiment_lesen() {
+  if (!location.hash.startsWith(VERWEIS_MARKE)) return null;
+  try {
+    const daten = JSON.parse(await entpacken(aus_base64url(location.hash.slice(VERWEIS_MARKE.length))));
+    const gut = typeof daten?.eingabe === "string" && typeof daten.dateien === "object" && daten.dateien !== null &&
+        Object.entries(daten.dateien).every(([name, text]) => typeof text === "string" && name_brauchbar(name));
+    if (!gut) throw new Error("Inhalt");
+    return {name: "experiment", eingabe: daten.eingabe, dateien: daten.dateien};
+  } catch (fehler) {
+    return new Error("Der Link ist unvollständig oder beschädigt; er wurde nicht geladen.");
+  }
+}
+
+// A name the programs take as a file in their folder: one word, no path, at most 255 bytes.
+function name_brauchbar(name) {
+  return name !== "" && name !== "." && name !== ".." && !/[\s/\0]/.test(name) && kodierer.encode(name).length <= 255;
 }
 
 window.nnSeite = {starten, hochladen, abspielen: (name) => abspielen(NN_BEISPIELE[programmname].find((b) => b.name === name))};
@@ -550,7 +813,16 @@ window.nnSeite = {starten, hochladen, abspielen: (name) => abspielen(NN_BEISPIEL
   document.getElementById("speicherhinweis").hidden = bleibt;
   document.getElementById("dateihinweis_lokal").hidden = location.protocol !== "file:";
   liste_zeigen();
-  beispiele_zeigen();
+  // An experiment of the address: its files loaded first (asking before one replaces another), its
+  // lines ready to play at the top of the examples.
+  const verweis = await experiment_lesen();
+  const brauchbar = verweis !== null && !(verweis instanceof Error);
+  beispiele_zeigen(brauchbar ? verweis : null);
+  let hinweis = verweis instanceof Error ? verweis.message : "";
+  if (brauchbar && !await beispiel_laden(verweis))
+    hinweis = "Die Dateien des Links sind nicht geladen; „Abspielen“ fragt noch einmal.";
   starten();
+  document.getElementById("verweishinweis").textContent = hinweis;
+  if (brauchbar) document.getElementById("beispiele").scrollIntoView();
   terminal.focus();
 })();

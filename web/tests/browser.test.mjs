@@ -79,11 +79,11 @@ function ordner_anlegen(dateien = {}) {
 }
 
 // The native program at a pseudo-terminal in `ordner`, each piece of `tasten` typed when it waits.
-function nativ_laufen(programm, tasten, ordner) {
+function nativ_laufen(programm, tasten, ordner, argumente = []) {
   let status = 0;
   let ausgabe;
   try {
-    ausgabe = execFileSync(python, [path.join(hier, "pty_lauf.py"), path.join(nativ, programm), ordner],
+    ausgabe = execFileSync(python, [path.join(hier, "pty_lauf.py"), path.join(nativ, programm), ordner, ...argumente],
                            {input: JSON.stringify(tasten), maxBuffer: 64 << 20});
   } catch (fehler) {
     status = fehler.status;
@@ -792,6 +792,266 @@ describe("Sicherheit und Speicher", () => {
           document.querySelector("#dateiliste li button:last-child")].map((e) => e.getBoundingClientRect().toJSON()));
       assert.ok(knopf.left >= feld.left && knopf.right <= feld.right, JSON.stringify({feld, knopf}));
       await seite.screenshot({path: path.join(artefakte, "programmseite_1280.png")});
+    } finally {
+      await kontext.close();
+    }
+  });
+});
+
+// The manual page as groff renders it for a terminal: header, text and footer lines, the characters
+// groff draws for - and ' made plain again.
+function groff_handbuch(programm) {
+  const text = execFileSync("groff", ["-man", "-Tutf8", "-P-cbou", path.join(quelle, "man/de", programm + ".1")],
+                            {encoding: "utf8"});
+  return text.replace(/[\u2010\u2212]/g, "-").replace(/\u2019/g, "'").replace(/\u2018/g, "`")
+             .replace(/\n+$/, "").split("\n");
+}
+
+const ohne_leerraum = (text) => text.replace(/\s+/g, "");
+
+describe("Handbücher, Bilder, Sitzungen und Links", () => {
+  test("jedes Handbuch steht als Seite im Ordner, mit demselben Text wie man, verlinkt von der Startseite und vom Programm",
+       {timeout: 180000}, async () => {
+    const kontext = await browser.createBrowserContext();
+    try {
+      const seite = await kontext.newPage();
+      await seite.goto(adresse + "index.html");
+      const verweise = await seite.$$eval("a", (l) => l.map((a) => a.getAttribute("href")));
+      assert.ok(!verweise.some((v) => /README/.test(v)), "die Startseite verweist auf README");
+      for (const programm of programme) {
+        const ziel = programm + "-handbuch.html";
+        assert.ok(verweise.includes(ziel), `die Startseite verweist nicht auf ${ziel}`);
+        await seite.goto(adresse + programm + ".html");
+        assert.ok((await seite.$$eval("a", (l) => l.map((a) => a.getAttribute("href")))).includes(ziel), programm);
+
+        const antwort = await seite.goto(adresse + ziel);
+        assert.equal(antwort.status(), 200, ziel);
+        const groff = groff_handbuch(programm);
+        // Line breaks and justification aside, the same characters in the same order.
+        assert.equal(ohne_leerraum(await seite.$eval("main", (m) => m.innerText)),
+                     ohne_leerraum(groff.slice(1, -1).join("\n")), ziel);
+        const kopf = await seite.$eval("header", (k) => k.innerText);
+        for (const wort of [groff[0].split(/\s+/)[0], ...groff[groff.length - 1].trim().split(/\s{2,}/).slice(0, 2)])
+          assert.ok(kopf.includes(wort), `${ziel}: ${wort} fehlt im Kopf`);
+        // The other pages it names are links to them, and they are there.
+        for (const andere of await seite.$$eval("main a", (l) => l.map((a) => a.getAttribute("href"))))
+          assert.ok(fs.existsSync(path.join(web, andere)), `${ziel} verweist auf ${andere}`);
+        assert.equal(await seite.$$eval("main a", (l) => l.length), programme.length - 1, ziel);
+      }
+    } finally {
+      await kontext.close();
+    }
+  });
+
+  test("nach p steht das Bild unter dem Terminal, in voller Größe zu öffnen, und geht mit seiner Datei",
+       {timeout: 180000}, async () => {
+    const lernen = ["10\r", "8\r", "2\r", "0.1\r", "300\r", "0.1\r", "r 7 1\r", "l\r"];
+    const {seite, kontext} = await seite_oeffnen("bpgitter");
+    try {
+      await tippen(seite, lernen);
+      assert.equal(await seite.$eval("#bild", (b) => b.hidden), true);
+      await tippen(seite, ["p bild.svg\r"]);
+      await seite.waitForFunction(() => document.querySelector("#bild img")?.naturalWidth > 0);
+      const bild = await seite.$eval("#bild img", (b) => ({breite: b.getBoundingClientRect().width, src: b.src,
+          natuerlich: b.naturalWidth, terminal: document.getElementById("terminal").getBoundingClientRect().width}));
+      assert.ok(bild.breite >= 600 && bild.breite <= bild.terminal, JSON.stringify(bild));
+      assert.equal(await seite.$eval("#bildname", (e) => e.textContent), "bild.svg");
+      // The blob: URL is gone once the picture has loaded: nothing can open it in a tab later.
+      assert.equal(await seite.evaluate((src) => fetch(src).then(() => "geladen", () => "widerrufen"), bild.src),
+                   "widerrufen");
+      await seite.click("#bildgross");
+      await seite.waitForFunction(() => document.querySelector("#bildfenster img")?.naturalWidth > 0);
+      assert.equal(await seite.$eval("#bildfenster", (f) => f.open), true);
+      assert.equal(await seite.$eval("#bildfenster img", (b) => Math.round(b.getBoundingClientRect().width)),
+                   bild.natuerlich);
+      await seite.click("#bildzu");
+      assert.equal(await seite.$eval("#bildfenster", (f) => f.open), false);
+
+      // Deleted in the panel, the picture goes; a new run hides it, and the same picture saved again
+      // over its unchanged file shows again.
+      await seite.click('#dateiliste li[data-name="bild.svg"] button:nth-of-type(3)');
+      await seite.waitForFunction(() => document.getElementById("bild").hidden);
+      await tippen(seite, ["p bild.svg\r"]);
+      await seite.waitForFunction(() => !document.getElementById("bild").hidden);
+      const vorher = (await gespeichert(seite))["bild.svg"];
+      await seite.click("#neustart");
+      await warten(seite, 0);
+      assert.equal(await seite.$eval("#bild", (b) => b.hidden), true);
+      await tippen(seite, [...lernen, "p bild.svg\r"]);
+      assert.equal((await gespeichert(seite))["bild.svg"], vorher);
+      assert.equal(await seite.$eval("#bild", (b) => b.hidden), false);
+      assert.equal(seite.fehler, undefined);
+    } finally {
+      await kontext.close();
+    }
+  });
+
+  // Typed ahead, edited, ended at a question in the middle of a line, ended at the menu: the page's
+  // download holds what the native program's protocol holds.
+  const PROTOKOLLE = [
+    ["bpgitter", ["2 3 1 0.5\r", "40 0.01\r", "r 5 1\r", "l\r", "z\r", "s w.txt\r", "b\r"]],
+    ["bam", ["2\r", "2\r", "z\x04", "\r", "b\r"]],
+    ["perzeptron1", ["2\r", "1 falsch\x17\r", "l 1 1 0\r", "z zeigen noch mehr\r", "\x04"]],
+    ["linassoz", ["2\r", "2,5\r", "1\r", "q\r", "a\r", "1 0\x04", "\x04"]],
+  ];
+  for (const [programm, tasten] of PROTOKOLLE) {
+    test(`die heruntergeladene Sitzung von ${programm} ist das Protokoll von -p, gedruckt die ganze Sitzung`,
+         {timeout: 180000}, async () => {
+      const ordner = ordner_anlegen();
+      const download = fs.mkdtempSync(path.join(os.tmpdir(), "nn-download-"));
+      const erwartet = nativ_laufen(programm, tasten, ordner, ["-p", "protokoll.txt"]);
+      const protokoll = fs.readFileSync(path.join(ordner, "protokoll.txt"), "utf8");
+      const {seite, kontext} = await seite_oeffnen(programm,
+          await browser.createBrowserContext({downloadBehavior: {policy: "allow", downloadPath: download}}));
+      try {
+        await tippen(seite, tasten);
+        assert.equal(await mitschrift(seite), erwartet.text);
+        await ende(seite);
+        await seite.click("#protokoll");
+        const ziel = path.join(download, programm + "-protokoll.txt");
+        for (let k = 0; k < 100 && !fs.existsSync(ziel); ++k) await new Promise((w) => setTimeout(w, 50));
+        assert.equal(fs.readFileSync(ziel, "utf8"), protokoll);
+
+        await seite.emulateMediaType("print");
+        await seite.evaluate(() => window.dispatchEvent(new Event("beforeprint")));
+        const druck = await seite.evaluate(() => {
+          const sichtbar = (e) => e.getClientRects().length > 0;
+          const farbe = (e) => getComputedStyle(e).backgroundColor;
+          return {text: document.getElementById("druck").innerText, terminal: sichtbar(document.getElementById("terminal")),
+                  knoepfe: [...document.querySelectorAll("button")].filter(sichtbar).map((k) => k.textContent),
+                  hintergrund: [farbe(document.body), farbe(document.querySelector("header")),
+                                farbe(document.getElementById("druck"))],
+                  schrift: getComputedStyle(document.getElementById("druck")).color};
+        });
+        assert.equal(druck.text.replace(/\n+$/, ""), protokoll.replace(/\n+$/, ""));
+        assert.equal(druck.terminal, false);
+        assert.deepEqual(druck.knoepfe, []);
+        assert.deepEqual(druck.hintergrund, ["rgb(255, 255, 255)", "rgb(255, 255, 255)", "rgb(255, 255, 255)"]);
+        assert.equal(druck.schrift, "rgb(0, 0, 0)");
+      } finally {
+        await kontext.close();
+        fs.rmSync(ordner, {recursive: true, force: true});
+        fs.rmSync(download, {recursive: true, force: true});
+      }
+    });
+  }
+
+  test("auf einem Telefon (390 x 844) läuft nichts über den Rand, das Terminal hat 80 Spalten", {timeout: 180000}, async () => {
+    const kontext = await browser.createBrowserContext();
+    try {
+      const seite = await kontext.newPage();
+      for (const [breite, hoehe] of [[390, 844], [1280, 900]]) {
+        await seite.setViewport({width: breite, height: hoehe});
+        for (const ziel of ["index.html", "bpgitter-handbuch.html", "bpgitter.html"]) {
+          await seite.goto(adresse + ziel);
+          if (ziel === "bpgitter.html") {
+            await seite.waitForFunction(() => window.nnSitzung?.zustand === "wartet");
+            await seite.click("#terminal");
+            await seite.keyboard.type("10 8 2 0.1 300 0.1\rk\r");
+            await seite.waitForFunction(() => /Zielgebiet[^]*beenden:\r\n$/.test(nnSitzung.mitschrift) &&
+                                              nnSitzung.zustand === "wartet", {timeout: 60000});
+            const terminal = await seite.evaluate(() => ({spalten: terminal.cols, schrift: terminal.options.fontSize,
+                breite: document.querySelector(".xterm-screen").getBoundingClientRect().right,
+                umbrochen: [...Array(terminal.buffer.active.length).keys()].some((k) => terminal.buffer.active.getLine(k).isWrapped)}));
+            assert.equal(terminal.spalten, 80);
+            assert.ok(terminal.breite <= breite, JSON.stringify(terminal));
+            assert.equal(terminal.umbrochen, false);
+            assert.equal(terminal.schrift, breite === 1280 ? 14 : terminal.schrift);
+            assert.ok(terminal.schrift >= 7, JSON.stringify(terminal));
+          }
+          await seite.screenshot({path: path.join(artefakte, `${ziel.replace(".html", "")}_${breite}.png`), fullPage: true});
+          const lage = await seite.evaluate(() => ({breite: document.documentElement.scrollWidth,
+              draussen: [...document.querySelectorAll("button, .knopf, a, input:not([hidden])")]
+                  .filter((e) => e.getClientRects().length > 0)
+                  .filter((e) => { const r = e.getBoundingClientRect(); return r.left < 0 || r.right > innerWidth; })
+                  .map((e) => e.textContent || e.id)}));
+          assert.equal(lage.breite, breite, ziel);
+          assert.deepEqual(lage.draussen, [], ziel);
+        }
+      }
+    } finally {
+      await kontext.close();
+    }
+  });
+
+  test("ein Link bringt die Sitzung mit ihren Dateien in ein frisches Profil und spielt sie dort gleich ab", {timeout: 180000}, async () => {
+    const {tasten, dateien} = beispiel("bpgitter", "gitter");
+    const ordner = ordner_anlegen(dateien);
+    const erwartet = nativ_laufen("bpgitter", tasten, ordner);
+    const {seite, kontext} = await seite_oeffnen("bpgitter");
+    let link;
+    try {
+      await seite.click('li[data-beispiel="gitter"] button:nth-of-type(2)');
+      await seite.waitForFunction((n) => ablage.namen().length >= n, {}, Object.keys(dateien).length);
+      await tippen(seite, tasten);
+      await seite.click("#verweis");
+      await seite.waitForFunction(() => !document.getElementById("verweisbereich").hidden);
+      link = await seite.$eval("#verweisadresse", (e) => e.value);
+      assert.match(link, /^http:\/\/127\.0\.0\.1:\d+\/bpgitter\.html#experiment=[A-Za-z0-9_-]+$/);
+      assert.match(await seite.$eval("#verweishinweis", (e) => e.textContent), /start\.txt/);
+    } finally {
+      await kontext.close();
+    }
+    // A fresh profile with a start.txt of its own: the page asks before it replaces it.
+    for (const ersetzen of [true, false]) {
+      const frisch = await browser.createBrowserContext();
+      try {
+        const seite = await frisch.newPage();
+        const fragen = [];
+        seite.on("dialog", (dialog) => {
+          fragen.push(dialog.message());
+          return ersetzen ? dialog.accept() : dialog.dismiss();
+        });
+        await seite.goto(adresse + "bpgitter.html");
+        await seite.waitForFunction(() => window.nnSitzung?.zustand === "wartet");
+        await seite.evaluate(() => ablage.schreiben("start.txt", new TextEncoder().encode("anders\n")));
+        // Away first: from the page itself, only the fragment would change, and nothing would load.
+        await seite.goto("about:blank");
+        await seite.goto(link);
+        await warten(seite, 0);
+        assert.deepEqual(fragen, ["Das Beispiel ersetzt start.txt. Weiter?"]);
+        const start = (await gespeichert(seite))["start.txt"];
+        if (!ersetzen) {
+          assert.equal(start, "anders\n");
+          assert.match(await seite.$eval("#verweishinweis", (e) => e.textContent), /nicht geladen/);
+          continue;
+        }
+        assert.equal(start, fs.readFileSync(path.join(quelle, "examples/bpgitter/start.txt"), "utf8"));
+        await seite.evaluate(() => { window.nnAbspielpause = 0; });
+        await seite.click('li[data-beispiel="experiment"] button:nth-of-type(1)');
+        assert.equal(await ende(seite), erwartet.status);
+        assert.equal(await mitschrift(seite), erwartet.text);
+        assert.deepEqual(await gespeichert(seite), ordner_lesen(ordner));
+      } finally {
+        await frisch.close();
+      }
+    }
+    fs.rmSync(ordner, {recursive: true, force: true});
+  });
+
+  test("zu große Sitzungen und beschädigte Links werden mit einer Meldung abgelehnt", {timeout: 180000}, async () => {
+    const {seite, kontext} = await seite_oeffnen("bpgitter");
+    try {
+      // Random letters do not compress: 12 KiB of them are far beyond what a link takes.
+      await seite.evaluate(() => {
+        const zeichen = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+        let text = "";
+        for (let k = 0; k < 12288; ++k) text += zeichen[Math.floor(Math.random() * zeichen.length)];
+        return ablage.schreiben("gross.txt", new TextEncoder().encode(text));
+      });
+      await tippen(seite, ["2\r", "3\r", "1\r", "0.5\r", "40\r", "0.01\r", "e gross.txt\r"]);
+      await seite.click("#verweis");
+      await seite.waitForFunction(() => document.getElementById("verweishinweis").textContent !== "");
+      assert.match(await seite.$eval("#verweishinweis", (e) => e.textContent), /höchstens 4096 Bytes \(4 KiB\)/);
+      assert.equal(await seite.$eval("#verweisbereich", (e) => e.hidden), true);
+
+      for (const kaputt of ["AAAA", "nicht*base64", ""]) {
+        await seite.goto(adresse + "bpgitter.html#experiment=" + kaputt);
+        await seite.reload();
+        await warten(seite, 0);
+        assert.match(await seite.$eval("#verweishinweis", (e) => e.textContent), /beschädigt/, kaputt);
+        assert.equal(await seite.$('li[data-beispiel="experiment"]'), null);
+      }
     } finally {
       await kontext.close();
     }

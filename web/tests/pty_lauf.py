@@ -4,7 +4,9 @@
 terminal's default mode (echo, line editing). Writes everything the terminal showed to standard
 output and ends with the program's exit status (128 + N for a signal N).
 
-    pty_lauf.py PROGRAMM ARBEITSORDNER < eingaben.json
+    pty_lauf.py PROGRAMM ARBEITSORDNER [ARGUMENT ...] < eingaben.json
+
+The arguments go to the program (e.g. -p protokoll.txt).
 """
 import json
 import os
@@ -49,12 +51,12 @@ def lesevorgaenge(pid):
 
 
 def main():
-    programm, ordner = sys.argv[1], sys.argv[2]
+    programm, ordner, argumente = sys.argv[1], sys.argv[2], sys.argv[3:]
     eingaben = json.load(sys.stdin)
     pid, fd = pty.fork()
     if pid == 0:
         os.chdir(ordner)
-        os.execv(programm, [programm])
+        os.execv(programm, [programm, *argumente])
     mitschrift = bytearray()
     offen = True
 
