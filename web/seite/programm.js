@@ -246,7 +246,7 @@ function starten() {
       leeren();
       if (l.aufgegeben) return new Promise(() => {});
       l.unterbrechbar = true;
-      await atemzug();
+      await abgeben();
       return l.angehalten;
     },
     zeileLesen: async (groesse) => {
@@ -306,6 +306,18 @@ async function beendet(l, status, fehler) {
 }
 
 // One frame for the page: drawn when it is visible, at once when it is hidden (no frames come then).
+// The thread for the browser between two tasks, without waiting for a frame: it draws when a frame is
+// due and takes the keys typed meanwhile (a message, unlike a timer, is not held back by 4 ms).
+const abgabe = new MessageChannel();
+const abgegeben = [];
+abgabe.port1.onmessage = () => abgegeben.shift()();
+function abgeben() {
+  return new Promise((weiter) => {
+    abgegeben.push(weiter);
+    abgabe.port2.postMessage(0);
+  });
+}
+
 function atemzug() {
   return new Promise((weiter) => document.hidden ? setTimeout(weiter, 0)
                                                  : requestAnimationFrame(() => setTimeout(weiter, 0)));
