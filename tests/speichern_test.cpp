@@ -121,6 +121,16 @@ const std::string kBeschaedigt =
 // What the file holds after the save.
 enum class Danach { alt, neu, keine, egal };
 
+// A failure injected into a save of another kind of file: the state before, the rules, what the file
+// holds after, a piece of the message and the exit status.
+struct Fehlschlag {
+  Stand stand;
+  const char* regeln;
+  Danach danach;
+  const char* meldung;
+  int status;
+};
+
 TEST_F(Speichern, FehlschlagJedesSchrittesWirdWahrGemeldet) {
   struct Fall {
     Stand stand;
@@ -211,14 +221,7 @@ TEST_F(Speichern, FehlschlagJedesSchrittesWirdWahrGemeldet) {
 
 // A picture and a data file are saved by the same rules: one case of each outcome.
 TEST_F(Speichern, BilderUndDatenWieGewichte) {
-  struct Fall {
-    Stand stand;
-    const char* regeln;
-    Danach danach;
-    const char* meldung;
-    int status;
-  };
-  const Fall faelle[] = {
+  const Fehlschlag faelle[] = {
       {Stand::ein_name, "fsync:1:EIO", Danach::alt, "bleibt unveraendert.", 0},
       {Stand::ein_name, "close:1:EIO", Danach::neu, "nicht bestaetigt: Input/output error.", 1},
       {Stand::zwei_namen, "ftruncate:1:EIO", Danach::alt, "bleibt unveraendert.", 0},
@@ -226,7 +229,7 @@ TEST_F(Speichern, BilderUndDatenWieGewichte) {
   };
   for (const Ablauf& ablauf : {kBild, kDaten}) {
     const std::string neu = neuer_inhalt(ablauf);
-    for (const Fall& fall : faelle) {
+    for (const Fehlschlag& fall : faelle) {
       anlegen(ablauf, fall.stand, "alt\n");
       const Lauf lauf = laufen(ablauf, umgebung(fall.regeln));
       EXPECT_EQ(lauf.status, fall.status) << ablauf.datei << " " << fall.regeln;
@@ -246,14 +249,7 @@ TEST_F(Speichern, BilderUndDatenWieGewichte) {
 // leaves the image whole, a successful one holds the copy. The image file is read and closed first, so
 // the save's close is the second.
 TEST_F(Speichern, RauschkopieUeberIhremBild) {
-  struct Fall {
-    Stand stand;
-    const char* regeln;
-    Danach danach;
-    const char* meldung;
-    int status;
-  };
-  const Fall faelle[] = {
+  const Fehlschlag faelle[] = {
       {Stand::ein_name, "fsync:1:EIO", Danach::alt, "bleibt unveraendert.", 0},
       {Stand::ein_name, "rename:1:EIO", Danach::alt, "bleibt unveraendert.", 0},
       {Stand::zwei_namen, "ftruncate:1:EIO", Danach::alt, "bleibt unveraendert.", 0},
@@ -263,7 +259,7 @@ TEST_F(Speichern, RauschkopieUeberIhremBild) {
   ASSERT_EQ(laufen(kRauschen, {}).status, 0);
   const std::string neu = lies_datei(arbeit() / kRauschen.datei);
   ASSERT_NE(neu, kHaus);
-  for (const Fall& fall : faelle) {
+  for (const Fehlschlag& fall : faelle) {
     anlegen(kRauschen, fall.stand, kHaus);
     const Lauf lauf = laufen(kRauschen, umgebung(fall.regeln));
     EXPECT_EQ(lauf.status, fall.status) << fall.regeln;

@@ -9,17 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "testhilfe/zeilen.h"
+
 namespace {
 
 constexpr float kNan = std::numeric_limits<float>::quiet_NaN();
 constexpr float kUnendlich = std::numeric_limits<float>::infinity();
-
-std::vector<std::string> zeilen(const std::string& text) {
-  std::vector<std::string> aus;
-  std::istringstream strom(text);
-  for (std::string zeile; std::getline(strom, zeile);) aus.push_back(zeile);
-  return aus;
-}
 
 // The plot's rows from the top (13, and the zero row when there is one), without label and axis.
 std::vector<std::string> kurvenzeilen(const std::string& text) {

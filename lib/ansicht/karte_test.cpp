@@ -8,14 +8,9 @@
 #include <string>
 #include <vector>
 
-namespace {
+#include "testhilfe/zeilen.h"
 
-std::vector<std::string> zeilen(const std::string& text) {
-  std::vector<std::string> aus;
-  std::istringstream strom(text);
-  for (std::string zeile; std::getline(strom, zeile);) aus.push_back(zeile);
-  return aus;
-}
+namespace {
 
 // The marks of map row r (x2 = r/12) in the map that starts in column `spalte` of the text.
 std::string kartenzeile(const std::string& text, int r, std::size_t spalte = 0) {

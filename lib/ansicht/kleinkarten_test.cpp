@@ -10,14 +10,9 @@
 #include <string>
 #include <vector>
 
-namespace {
+#include "testhilfe/zeilen.h"
 
-std::vector<std::string> zeilen(const std::string& text) {
-  std::vector<std::string> aus;
-  std::istringstream strom(text);
-  for (std::string zeile; std::getline(strom, zeile);) aus.push_back(zeile);
-  return aus;
-}
+namespace {
 
 TEST(Kleinkarte, AbtastungAnDenPunkten) {
   Kleinkarte karte =

@@ -8,17 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "testhilfe/zeilen.h"
+
 namespace {
 
 constexpr float kNan = std::numeric_limits<float>::quiet_NaN();
 constexpr float kUnendlich = std::numeric_limits<float>::infinity();
-
-std::vector<std::string> zeilen(const std::string& text) {
-  std::vector<std::string> aus;
-  std::istringstream strom(text);
-  for (std::string zeile; std::getline(strom, zeile);) aus.push_back(zeile);
-  return aus;
-}
 
 // Row r of the map (x2 = zeile_x2(r)) as the text shows it.
 std::string kartenzeile(const Trennkarte& karte, int r) {
