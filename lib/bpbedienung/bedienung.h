@@ -54,7 +54,7 @@ void netz_speichern(N& netz);
 template <class N>
 bool netz_einlesen(N& netz);
 
-// Random start weights: asks a seed (any integer, taken as a 64-bit two's complement state) and the
+// Random start weights: asks a seed (frage_startwert: -32768 to 32767, as a 64-bit state) and the
 // largest magnitude a (a finite number above 0; others are refused and asked again), then fills the
 // weights by gewichte_zufaellig from SplitMix64 of that seed. Sets the cycle count to 0, as einlesen,
 // and returns the seed.

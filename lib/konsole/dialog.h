@@ -17,8 +17,9 @@
 void frage_ganz(const char* frage, std::int16_t& wert);
 void frage_reell(const char* frage, float& wert);
 
-// Asks "Startwert des Zufallsgenerators ? " for any integer and gives it as the 64-bit state of a
-// random generator, a negative one in two's complement (-1 is 2^64 - 1).
+// Asks "Startwert des Zufallsgenerators ? " for a whole number as frage_ganz takes it (-32768 to
+// 32767) and gives it as the 64-bit state of a random generator, a negative one in two's complement
+// (-1 is 2^64 - 1).
 std::uint64_t frage_startwert();
 
 // Asks for an integer until it lies in [min, max]. A value outside is refused with a message naming the
