@@ -1,6 +1,6 @@
 // Which path the programs take: chosen at the first call, by what the processor has, unless
-// NN_EXP_PFAD=basis asks for the baseline. Every path gives the same bits, so the choice only changes
-// the speed.
+// NN_EXP_PFAD=basis asks for the baseline (or NN_EXP_PFAD=avx2 for AVX2 where there is more). Every path
+// gives the same bits, so the choice only changes the speed.
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +13,7 @@ namespace exponential {
 #if !defined(__x86_64__)
 // Without x86-64 the baseline is all there is.
 void reihe_avx2(double* werte, int anzahl) { reihe_basis(werte, anzahl); }
+void reihe_avx512(double* werte, int anzahl) { reihe_basis(werte, anzahl); }
 #endif
 
 bool avx2_vorhanden() {
@@ -24,14 +25,31 @@ bool avx2_vorhanden() {
 #endif
 }
 
+bool avx512_vorhanden() {
+#if defined(__x86_64__)
+  __builtin_cpu_init();
+  return avx2_vorhanden() && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq") &&
+         __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512bw");
+#else
+  return false;
+#endif
+}
+
 namespace {
 
-bool avx2_nehmen() {
-  static const bool nehmen = [] {
+enum class Pfad { basis, avx2, avx512 };
+
+// The fastest the processor has, or a slower one NN_EXP_PFAD asks for.
+Pfad pfad() {
+  static const Pfad gewaehlt = [] {
     const char* wunsch = std::getenv("NN_EXP_PFAD");
-    return avx2_vorhanden() && !(wunsch != nullptr && std::strcmp(wunsch, "basis") == 0);
+    const bool nur_basis = wunsch != nullptr && std::strcmp(wunsch, "basis") == 0;
+    const bool hoechstens_avx2 = wunsch != nullptr && std::strcmp(wunsch, "avx2") == 0;
+    if (nur_basis || !avx2_vorhanden()) return Pfad::basis;
+    if (hoechstens_avx2 || !avx512_vorhanden()) return Pfad::avx2;
+    return Pfad::avx512;
   }();
-  return nehmen;
+  return gewaehlt;
 }
 
 double skalar_zuerst(double x);
@@ -55,12 +73,19 @@ double skalar_zuerst(double x) {
 }
 
 void reihe_zuerst(double* werte, int anzahl) {
-  reihe_zeiger.store(avx2_nehmen() ? reihe_avx2 : reihe_basis, std::memory_order_relaxed);
+  const Pfad p = pfad();
+  reihe_zeiger.store(p == Pfad::avx512 ? reihe_avx512
+                     : p == Pfad::avx2 ? reihe_avx2
+                                       : reihe_basis,
+                     std::memory_order_relaxed);
   reihe_zeiger.load(std::memory_order_relaxed)(werte, anzahl);
 }
 
 }  // namespace
 
-const char* gewaehlter_pfad() { return avx2_nehmen() ? "avx2" : "basis"; }
+const char* gewaehlter_pfad() {
+  const Pfad p = pfad();
+  return p == Pfad::avx512 ? "avx512" : p == Pfad::avx2 ? "avx2" : "basis";
+}
 
 }  // namespace exponential

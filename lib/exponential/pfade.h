@@ -1,7 +1,7 @@
 // The paths that compute exp_begrenzt, one by one, for the tests and the long check: each gives the
 // same bits. The programs take the baseline for single values and, for rows, the fastest the processor
-// has; NN_EXP_PFAD=basis in the environment makes them take the baseline for rows too, so that both
-// can be compared on one machine.
+// has; NN_EXP_PFAD=basis in the environment makes them take the baseline for rows too, and
+// NN_EXP_PFAD=avx2 the AVX2 path where there is AVX-512, so that each can be compared on one machine.
 #pragma once
 
 namespace exponential {
@@ -17,7 +17,12 @@ void reihe_basis(double* werte, int anzahl);
 void reihe_avx2(double* werte, int anzahl);
 bool avx2_vorhanden();
 
-// The name of the path the programs take for rows: "avx2" or "basis".
+// With AVX-512 (F, DQ, VL, BW) and fused multiply-add, eight side by side. Only where
+// avx512_vorhanden().
+void reihe_avx512(double* werte, int anzahl);
+bool avx512_vorhanden();
+
+// The name of the path the programs take for rows: "avx512", "avx2" or "basis".
 const char* gewaehlter_pfad();
 
 }  // namespace exponential

@@ -1,4 +1,4 @@
-// The fast path of the exponential, written once for B arguments side by side (B = 1, 2, 4), with
+// The fast path of the exponential, written once for B arguments side by side (B = 1, 2, 4, 8), with
 // plain multiply-and-add or fused where the processor has it. It gives e^x as yh + yl with a proven
 // relative error below 2^-68.1 and a rounding test: where the test passes, yh is the correctly rounded
 // e^x; where it fails, genau() decides. The result never depends on the path: the test only passes
@@ -73,6 +73,9 @@ inline typename Spuren<B>::V mal_plus(typename Spuren<B>::V a, typename Spuren<B
                                       typename Spuren<B>::V c) {
 #if defined(__FMA__)
   using V = typename Spuren<B>::V;
+#if defined(__AVX512F__)
+  if constexpr (FUSED && B == 8) return (V)_mm512_fmadd_pd((__m512d)a, (__m512d)b, (__m512d)c);
+#endif
   if constexpr (FUSED && B == 4) return (V)_mm256_fmadd_pd((__m256d)a, (__m256d)b, (__m256d)c);
   if constexpr (FUSED && B == 2) return (V)_mm_fmadd_pd((__m128d)a, (__m128d)b, (__m128d)c);
   if constexpr (FUSED && B == 1) return V{__builtin_fma(a[0], b[0], c[0])};
@@ -81,9 +84,21 @@ inline typename Spuren<B>::V mal_plus(typename Spuren<B>::V a, typename Spuren<B
   return a * b + c;
 }
 
-// The table entries of the lanes' j: one gather each with AVX2, one load per lane elsewhere.
+// The table entries of the lanes' j: one gather each with AVX2 or AVX-512, one load per lane elsewhere.
 template <int B>
 inline void tabelle_lesen(typename Spuren<B>::I j, typename Spuren<B>::V& th, typename Spuren<B>::V& tl) {
+#if defined(__AVX512F__)
+  if constexpr (B == 8) {
+    const double* basis = &kZweiHoch[0].hoch;
+    const __m512i stelle = (__m512i)(j + j);  // two doubles per entry
+    // Masked with every lane on: the unmasked form starts from an undefined register, which g++ 12
+    // warns of.
+    const __m512d null = _mm512_setzero_pd();
+    th = (typename Spuren<B>::V)_mm512_mask_i64gather_pd(null, 0xff, stelle, basis, 8);
+    tl = (typename Spuren<B>::V)_mm512_mask_i64gather_pd(null, 0xff, stelle, basis + 1, 8);
+    return;
+  }
+#endif
 #if defined(__AVX2__)
   if constexpr (B == 4) {
     const double* basis = &kZweiHoch[0].hoch;
@@ -182,6 +197,9 @@ inline typename Spuren<B>::I schnellweg(typename Spuren<B>::V x, typename Spuren
 // Whether any lane is set.
 template <int B>
 inline bool irgendeine(typename Spuren<B>::I maske) {
+#if defined(__AVX512F__)
+  if constexpr (B == 8) return _mm512_test_epi64_mask((__m512i)maske, (__m512i)maske) != 0;
+#endif
 #if defined(__AVX2__)
   if constexpr (B == 4) return _mm256_movemask_pd((__m256d)maske) != 0;
 #endif
@@ -194,7 +212,7 @@ inline bool irgendeine(typename Spuren<B>::I maske) {
 }
 
 // The scalar path and the one for a row of values, built on schnellweg with genau() where the test
-// fails; basis.cpp and avx2.cpp compile them once per instruction set.
+// fails; basis.cpp, avx2.cpp and avx512.cpp compile them once per instruction set.
 template <bool FUSED>
 inline double skalar_mit(double x) {
   typename Spuren<1>::V y;

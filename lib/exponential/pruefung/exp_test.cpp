@@ -41,6 +41,7 @@ struct Reihe {
 std::vector<Reihe> reihen() {
   std::vector<Reihe> alle = {{"reihe_basis", reihe_basis}, {"exp_begrenzt_reihe", exp_begrenzt_reihe}};
   if (avx2_vorhanden()) alle.push_back({"reihe_avx2", reihe_avx2});
+  if (avx512_vorhanden()) alle.push_back({"reihe_avx512", reihe_avx512});
   return alle;
 }
 
