@@ -10,6 +10,17 @@
 
 #include "backprop/bitmuster.h"
 
+#if defined(__GNUC__) && !defined(__clang__)
+#define NN_OHNE_SLP __attribute__((optimize("no-tree-slp-vectorize")))
+#else
+#define NN_OHNE_SLP
+#endif
+
+#ifndef NN_LERNLAUF_AVX512
+#include <cstring>
+
+#include "exponential/pfade.h"
+
 bool zweiter_kern_frei() {
 #ifdef __linux__
   cpu_set_t menge;
@@ -17,6 +28,20 @@ bool zweiter_kern_frei() {
 #endif
   return std::thread::hardware_concurrency() >= 2;
 }
+
+namespace {
+
+bool avx512_nehmen() {
+#if NN_MIT_AVX512
+  static const bool nehmen = std::strcmp(exponential::gewaehlter_pfad(), "avx512") == 0;
+  return nehmen;
+#else
+  return false;
+#endif
+}
+
+}  // namespace
+#endif
 
 template <class N>
 Lernlauf<N>::Lernlauf(N& netz, Kerne kerne) : netz_(netz) {
@@ -32,6 +57,12 @@ Lernlauf<N>::Lernlauf(N& netz, Kerne kerne) : netz_(netz) {
     klasse_[p] = c;
   }
   vertreter_[klassen_] = netz.q + 1;
+#if NN_MIT_AVX512 && !defined(NN_LERNLAUF_AVX512)
+  if (avx512_nehmen()) {
+    avx512_ = avx512_anlegen(netz, kerne);
+    return;
+  }
+#endif
   if (klassen_ == 1 && netz.m == 1) gleiche_terme_ = GleicheTerme(netz.q);
   if (kerne == Kerne::zwei ||
       (kerne == Kerne::verfuegbar && netz.t * netz.q >= kLohnend && zweiter_kern_frei())) {
@@ -45,6 +76,9 @@ Lernlauf<N>::Lernlauf(N& netz, Kerne kerne) : netz_(netz) {
 
 template <class N>
 Lernlauf<N>::~Lernlauf() {
+#if NN_MIT_AVX512 && !defined(NN_LERNLAUF_AVX512)
+  if (avx512_ != nullptr) avx512_aufgeben(avx512_);
+#endif
   if (!helfer_.joinable()) return;
   uebergabe_.schliessen();
   helfer_.join();
@@ -52,6 +86,9 @@ Lernlauf<N>::~Lernlauf() {
 
 template <class N>
 float Lernlauf<N>::zyklus() {
+#if NN_MIT_AVX512 && !defined(NN_LERNLAUF_AVX512)
+  if (avx512_ != nullptr) return avx512_zyklus(*avx512_);
+#endif
   if (!helfer_.joinable()) {
     korrekturen();
     zurueckschreiben(stand_);
@@ -256,9 +293,15 @@ inline float Lernlauf<N>::fehlersumme(const Stand& stand) {
 }
 
 // E after adding the errors of the B associations from `anfang` on, side by side in B lanes.
+//
+// Without g++'s basic-block vectoriser: where B doubles fill one vector register (B = 2 with SSE2,
+// 4 with AVX2, 8 with AVX-512) and the loop over the neurons is unrolled completely (q is at most
+// K), g++ 12 adds the terms of the output sums in double lanes and rounds them to float once at the
+// end instead of after every term (gcc12_slp_fehlersumme_nachweis.cpp shows the loop alone;
+// FehlersummeJederBlockgroesse catches it).
 template <class N>
 template <int B>
-inline float Lernlauf<N>::fehlersumme_im_block(const Stand& stand, int anfang, float E) {
+NN_OHNE_SLP inline float Lernlauf<N>::fehlersumme_im_block(const Stand& stand, int anfang, float E) {
   for (int i = 1; i <= netz_.n; ++i) {
     for (int b = 0; b < B; ++b) xb_[i][b] = double(netz_.x[i][anfang + b]);
   }
@@ -334,3 +377,25 @@ inline void Lernlauf<N>::helfen() {
 // The two networks of the programs; nothing else is compiled with this library's optimisation.
 template class Lernlauf<GitterNetz>;
 template class Lernlauf<AssozNetz>;
+
+#ifdef NN_LERNLAUF_AVX512
+// What the other build calls to hand its cycles to this one.
+template <class N>
+Lernlauf<N>* avx512_anlegen(N& netz, Kerne kerne) {
+  return new Lernlauf<N>(netz, kerne);
+}
+template <class N>
+void avx512_aufgeben(Lernlauf<N>* lauf) {
+  delete lauf;
+}
+template <class N>
+float avx512_zyklus(Lernlauf<N>& lauf) {
+  return lauf.zyklus();
+}
+template Lernlauf<GitterNetz>* avx512_anlegen(GitterNetz&, Kerne);
+template Lernlauf<AssozNetz>* avx512_anlegen(AssozNetz&, Kerne);
+template void avx512_aufgeben(Lernlauf<GitterNetz>*);
+template void avx512_aufgeben(Lernlauf<AssozNetz>*);
+template float avx512_zyklus(Lernlauf<GitterNetz>&);
+template float avx512_zyklus(Lernlauf<AssozNetz>&);
+#endif

@@ -58,6 +58,18 @@ enum class Kerne { einer, zwei, verfuegbar };
 // Whether the process may run on two CPUs.
 bool zweiter_kern_frei();
 
+// The same cycle compiled once more for AVX-512 (lernlauf_avx512.cpp), on x86-64. A Lernlauf hands
+// its cycles to one of these where the exponential takes its AVX-512 path (exponential/pfade.h:
+// where the processor has it and NN_EXP_PFAD asks for no less); the bits are the same.
+template <class N>
+class LernlaufAvx512;
+template <class N>
+LernlaufAvx512<N>* avx512_anlegen(N& netz, Kerne kerne);
+template <class N>
+void avx512_aufgeben(LernlaufAvx512<N>* lauf);
+template <class N>
+float avx512_zyklus(LernlaufAvx512<N>& lauf);
+
 template <class N>
 class Lernlauf {
  public:
@@ -135,6 +147,8 @@ class Lernlauf {
                                 // overwrites the one before)
   double ghb_[K][kBlock] = {};  // terms g[j][c]*h of class c for the output being summed
   float ob_[K][kBlock] = {};    // output j of association b
+
+  LernlaufAvx512<N>* avx512_ = nullptr;  // where it computes the cycles instead
 
   // The helper, if any, and its results.
   std::thread helfer_;

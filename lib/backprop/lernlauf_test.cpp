@@ -139,6 +139,42 @@ TEST(Lernlauf, BpassozBitGleich) {
   }
 }
 
+// The error pass for each number of neurons and each mix of its blocks (16, 4 and single associations),
+// with targets equal to the outputs and no learning (lambda 0): the reference's E is then exactly 0, so
+// any output sum rounded otherwise, even in one lane, shows in E. (g++ 12 once added such sums in
+// double lanes, rounding only at the end; gcc12_slp_fehlersumme_nachweis.cpp.)
+template <class N>
+void fehlersumme_jeder_blockgroesse(int ausgaenge) {
+  std::mt19937 zufall(3);
+  auto netz = std::make_unique<N>();
+  netz->n = 2;
+  netz->m = std::int16_t(ausgaenge);
+  netz->beta = 1.0f;
+  netz->lambda = 0.0f;
+  std::uniform_real_distribution<float> wert(-2, 2);
+  for (int q = 1; q <= N::kMaxNeuronen; ++q) {
+    for (int t : {1, 3, 4, 7, 16, 21, 38}) {
+      netz->q = std::int16_t(q);
+      netz->t = std::int16_t(t);
+      startgewichte(*netz, Start::verschieden, zufall);
+      const int schritt = sizeof netz->x[0] / sizeof(float);
+      for (int mu = 1; mu <= t; ++mu) {
+        for (int i = 1; i <= netz->n; ++i) netz->x[i][mu] = wert(zufall);
+        for (int j = 1; j <= netz->m; ++j) netz->y[j][mu] = ausgabe(*netz, j, &netz->x[0][mu], schritt);
+      }
+      ASSERT_EQ(referenzfehler(*netz), 0.0f);
+      SCOPED_TRACE(testing::Message() << "q " << q << " m " << ausgaenge << " t " << t);
+      vergleichen(*netz, 1);
+    }
+  }
+}
+
+TEST(Lernlauf, FehlersummeJederBlockgroesse) {
+  fehlersumme_jeder_blockgroesse<AssozNetz>(1);
+  fehlersumme_jeder_blockgroesse<AssozNetz>(3);
+  fehlersumme_jeder_blockgroesse<GitterNetz>(1);
+}
+
 TEST(Lernlauf, NullgewichteSindEineKlasse) {
   auto netz = std::make_unique<GitterNetz>();
   netz->n = 2;
