@@ -10,7 +10,7 @@
 
 #include "backprop/bitmuster.h"
 
-#if defined(__GNUC__) && !defined(__clang__)
+#if defined(NN_LERNLAUF_AVX512) && defined(__GNUC__) && !defined(__clang__)
 #define NN_OHNE_SLP __attribute__((optimize("no-tree-slp-vectorize")))
 #else
 #define NN_OHNE_SLP
@@ -294,11 +294,12 @@ inline float Lernlauf<N>::fehlersumme(const Stand& stand) {
 
 // E after adding the errors of the B associations from `anfang` on, side by side in B lanes.
 //
-// Without g++'s basic-block vectoriser: where B doubles fill one vector register (B = 2 with SSE2,
-// 4 with AVX2, 8 with AVX-512) and the loop over the neurons is unrolled completely (q is at most
-// K), g++ 12 adds the terms of the output sums in double lanes and rounds them to float once at the
-// end instead of after every term (gcc12_slp_fehlersumme_nachweis.cpp shows the loop alone;
-// FehlersummeJederBlockgroesse catches it).
+// For AVX-512 without g++'s basic-block vectoriser: where B doubles fit one vector register (B = 2
+// with SSE2, up to 4 with AVX2, up to 8 with AVX-512) and the loop over the neurons is unrolled
+// completely (q is at most K), g++ 12 adds the terms of the output sums in double lanes and rounds
+// them to float once at the end instead of after every term (gcc12_slp_fehlersumme_nachweis.cpp shows
+// the loop alone; FehlersummeJederBlockgroesse catches it). The blocks of 16 and 4 are wider than one
+// SSE2 register, so the baseline keeps the vectoriser, which makes its zero start a sixteenth faster.
 template <class N>
 template <int B>
 NN_OHNE_SLP inline float Lernlauf<N>::fehlersumme_im_block(const Stand& stand, int anfang, float E) {

@@ -60,7 +60,8 @@ bool zweiter_kern_frei();
 
 // The same cycle compiled once more for AVX-512 (lernlauf_avx512.cpp), on x86-64. A Lernlauf hands
 // its cycles to one of these where the exponential takes its AVX-512 path (exponential/pfade.h:
-// where the processor has it and NN_EXP_PFAD asks for no less); the bits are the same.
+// NN_EXP_PFAD=avx512 on a processor with AVX-512; not the default, as it was slower on the development
+// machine); the bits are the same.
 template <class N>
 class LernlaufAvx512;
 template <class N>

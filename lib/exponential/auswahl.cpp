@@ -1,5 +1,5 @@
 // Which path the programs take: chosen at the first call, by what the processor has, unless
-// NN_EXP_PFAD=basis asks for the baseline (or NN_EXP_PFAD=avx2 for AVX2 where there is more). Every path
+// NN_EXP_PFAD asks for another (basis, avx512). Every path
 // gives the same bits, so the choice only changes the speed.
 #include <atomic>
 #include <cstdlib>
@@ -39,15 +39,20 @@ namespace {
 
 enum class Pfad { basis, avx2, avx512 };
 
-// The fastest the processor has, or a slower one NN_EXP_PFAD asks for.
+// AVX2 where the processor has it, else the baseline; NN_EXP_PFAD=basis asks for the baseline, and
+// NN_EXP_PFAD=avx512 for AVX-512 where the processor has it. AVX-512 is not the default: on the
+// development machine (AMD EPYC, which runs a 512-bit operation as two of 256 bits) a row took longer
+// with it than with AVX2 (16 values 53 against 44 ns, 64 values 178 against 153 ns), and so did the
+// learning cycle compiled for it (backprop/lernlauf_avx512.cpp).
 Pfad pfad() {
   static const Pfad gewaehlt = [] {
     const char* wunsch = std::getenv("NN_EXP_PFAD");
-    const bool nur_basis = wunsch != nullptr && std::strcmp(wunsch, "basis") == 0;
-    const bool hoechstens_avx2 = wunsch != nullptr && std::strcmp(wunsch, "avx2") == 0;
-    if (nur_basis || !avx2_vorhanden()) return Pfad::basis;
-    if (hoechstens_avx2 || !avx512_vorhanden()) return Pfad::avx2;
-    return Pfad::avx512;
+    auto verlangt = [wunsch](const char* name) {
+      return wunsch != nullptr && std::strcmp(wunsch, name) == 0;
+    };
+    if (verlangt("basis") || !avx2_vorhanden()) return Pfad::basis;
+    if (verlangt("avx512") && avx512_vorhanden()) return Pfad::avx512;
+    return Pfad::avx2;
   }();
   return gewaehlt;
 }

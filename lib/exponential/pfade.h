@@ -1,7 +1,8 @@
 // The paths that compute exp_begrenzt, one by one, for the tests and the long check: each gives the
 // same bits. The programs take the baseline for single values and, for rows, the fastest the processor
-// has; NN_EXP_PFAD=basis in the environment makes them take the baseline for rows too, and
-// NN_EXP_PFAD=avx2 the AVX2 path where there is AVX-512, so that each can be compared on one machine.
+// has of baseline and AVX2; NN_EXP_PFAD=basis in the environment makes them take the baseline for rows
+// too, and NN_EXP_PFAD=avx512 the AVX-512 path where the processor has it, so that each can be
+// compared on one machine.
 #pragma once
 
 namespace exponential {

@@ -231,8 +231,13 @@ inline void vektor_mit(double* werte) {
   const typename Spuren<B>::I fehlt = schnellweg<B, FUSED>(x, y);
   __builtin_memcpy(werte, &y, sizeof y);
   if (irgendeine<B>(fehlt)) [[unlikely]] {
+    // Through arrays: indexing the vectors by a variable would keep them in memory on the fast path too.
+    double argumente[B];
+    std::int64_t fehlend[B];
+    __builtin_memcpy(argumente, &x, sizeof x);
+    __builtin_memcpy(fehlend, &fehlt, sizeof fehlt);
     for (int b = 0; b < B; ++b)
-      if (fehlt[b] != 0) werte[b] = genau(x[b]);
+      if (fehlend[b] != 0) werte[b] = genau(argumente[b]);
   }
 }
 
