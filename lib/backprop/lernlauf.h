@@ -27,11 +27,14 @@
 //                                     einlesen                        class           partly equal
 //   exponentiale_und_ausgabe          several classes, m = 1          1 and 2         BpgitterBitGleich,
 //                                                                                     distinct
-//   fehlersumme_im_block<16, 4, 1>    every cycle: blocks of 16       E               every comparison
-//                                     associations, then 4, then 1
+//   fehlersumme_im_block<16, 4, 1>    every cycle: blocks of 16       E               every comparison;
+//                                     associations, then 4, then 1                    FehlersummeJeder-
+//                                                                                     Blockgroesse
 //   helfen, through Uebergabe         two CPUs and t*q >= 3000, or    E, beside 1-5   every comparison on
 //                                     Kerne::zwei                     of the next     "two cores";
 //                                                                     cycle           uebergabe_test.cpp
+//   LernlaufAvx512                    NN_EXP_PFAD=avx512 and a        everything      Pfad_avx512.* (every
+//     (lernlauf_avx512.cpp)           processor with AVX-512          above           test above again)
 //   summe_gleicher_terme_einzeln      a term or count outside the     2               GleicheTerme tests in
 //     (inside GleicheTerme)           simple case, a failed check                     gleiche_terme_test.cpp
 //
