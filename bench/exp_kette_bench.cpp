@@ -39,6 +39,10 @@ void kette(benchmark::State& zustand, double (*f)(double)) {
 }
 
 void reihe(benchmark::State& zustand, void (*f)(double*, int)) {
+  if (f == exponential::reihe_avx2 && !exponential::avx2_vorhanden()) {
+    zustand.SkipWithError("the processor has no AVX2 with fused multiply-add");
+    return;
+  }
   const std::vector<double>& d = argumente();
   std::vector<double> werte(d.size());
   for (auto _ : zustand) {

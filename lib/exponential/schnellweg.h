@@ -1,6 +1,6 @@
 // The fast path of the exponential, written once for B arguments side by side (B = 1, 2, 4), with
 // plain multiply-and-add or fused where the processor has it. It gives e^x as yh + yl with a proven
-// relative error below 2^-68.07 and a rounding test: where the test passes, yh is the correctly rounded
+// relative error below 2^-68.06 and a rounding test: where the test passes, yh is the correctly rounded
 // e^x; where it fails, genau() decides. The result never depends on the path: the test only passes
 // where the rounding is certain.
 //
@@ -28,16 +28,16 @@
 //     With T' = Th + Tl rounded, T'*q is evaluated as (T'*s)*a1 + (T'*s^2)*b, s = rh^2, a1 = 1/2 +
 //     rh/6, b = 1/24 + rh/120 + s/720: the leading (T'*s)*a1 (s*a1 < 2^-18.05) carries four roundings
 //     (s, T'*s, a1, the product), 4u relative: < 2^-69.05 T'; the final addition half an ulp of
-//     T'*q < 2^-18.04 T': 2^-71.05 T'; the small term and the rounded coefficients stay below 2^-80 T'.
+//     T'*q < 2^-18.04 T': 2^-71.04 T'; the small term and the rounded coefficients stay below 2^-80 T'.
 //  5. e^r = e^(rh - rl) (1 + 2^-97) = 1 + rh + W with W = Q - rl*e^rh + O(rl^2). v = rl*(1 + rh) +
 //     (rl/2)*s leaves out rl*rh^3/6 and a few roundings of rl: |v - rl*e^rh| < 2^-73.1. |W| < 2^-18.04.
 //  6. y = T e^r = Th + P + Th*rh2 + Tl*(1 + rh) + (Th + Tl)*W + t*e^r. lo = T'q + lo1, lo1 =
 //     (Th*rh2 + Tl*(1 + rh)) - T'*v, all of lo1 ready before T'q. Relative to Th: step 4's roundings
-//     2^-69.05 + 2^-71.05 and remainder 2^-71.9; T' rounded: u of it times |W|: 2^-71.05; v: 2^-73.1;
-//     the sum lo (< 2^-17.9 Th) rounds by 2^-71; lo1 (< 2^-24.8 Th) and its parts (Th*rh2 rounded:
-//     2^-78.4), and t: below 2^-76 together. Sum: |y - (hi + lo)| < 2^-68.08 Th, and y >= 0.9972 Th,
-//     so < 2^-68.075 y.
-//  7. yh + yl = hi + lo exactly (Fast2Sum), yh in [0.99, 2.0], and |y - (yh + yl)| < 2^-68.07 yh.
+//     2^-69.05 + 2^-71.04 and remainder 2^-71.9; T' rounded: u of it times |W|: 2^-71.04; v: 2^-73.1;
+//     the sum lo (< 2^-18.02 Th) rounds by 2^-71.02; lo1 (< 2^-24.8 Th) and its parts (Th*rh2 rounded:
+//     2^-78.4), and t: below 2^-76 together. Sum: |y - (hi + lo)| < 2^-68.07 Th, and y >= 0.9972 Th,
+//     so < 2^-68.065 y.
+//  7. yh + yl = hi + lo exactly (Fast2Sum), yh in [0.99, 2.0], and |y - (yh + yl)| < 2^-68.06 yh.
 //     The test allows E = 2^-67 yh, about twice that: if yh + (yl + E) and yh + (yl - E) both round
 //     to yh, every value between them does, e^x among them. The roundings of yl + E and yl - E
 //     (below 2^-105 yh) stay far inside the room. NaN fails the test.

@@ -267,7 +267,7 @@ TEST(Exponential, NaheAmHalbwegpunkt) {
   }
 }
 
-// The bound of the fast path itself, measured against e^x to 200 bits: |yh + yl - e^x 2^-e| < 2^-68.07
+// The bound of the fast path itself, measured against e^x to 200 bits: |yh + yl - e^x 2^-e| < 2^-68.06
 // e^x 2^-e, for the plain and the fused evaluation, on random arguments and on those above; and the
 // test passes for all but a few.
 void schranke_pruefen(Zerlegung zerlegen) {
@@ -289,7 +289,7 @@ void schranke_pruefen(Zerlegung zerlegen) {
     mpfr_sub(s, s, y, MPFR_RNDN);
     mpfr_div(s, s, y, MPFR_RNDN);
     const double fehler = std::fabs(mpfr_get_d(s, MPFR_RNDN));
-    EXPECT_LT(fehler, std::exp2(-68.07)) << hex(x) << ": 2^" << std::log2(fehler);
+    EXPECT_LT(fehler, std::exp2(-68.06)) << hex(x) << ": 2^" << std::log2(fehler);
     groesster = std::max(groesster, fehler);
     bestanden += n.sicher;
     ++gesamt;
