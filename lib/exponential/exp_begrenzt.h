@@ -3,7 +3,7 @@
 // the lower bound down, so that it never overflows; NaN for NaN. The same bits on every machine and
 // with every compiler, whichever path computes them.
 //
-// A fast path evaluates e^x with a proven relative error below 2^-68.1 and tests whether that is enough
+// A fast path evaluates e^x with a proven relative error below 2^-68.06 and tests whether that is enough
 // to know the rounded result; where it is not (about one argument in ten thousand), an exact evaluation
 // decides. schnellweg.h derives the bound, genau.cpp is the exact evaluation, and also the plain
 // reference for the tests.

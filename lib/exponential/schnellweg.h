@@ -1,6 +1,6 @@
 // The fast path of the exponential, written once for B arguments side by side (B = 1, 2, 4, 8), with
 // plain multiply-and-add or fused where the processor has it. It gives e^x as yh + yl with a proven
-// relative error below 2^-68.1 and a rounding test: where the test passes, yh is the correctly rounded
+// relative error below 2^-68.06 and a rounding test: where the test passes, yh is the correctly rounded
 // e^x; where it fails, genau() decides. The result never depends on the path: the test only passes
 // where the rounding is certain.
 //
@@ -17,25 +17,27 @@
 //     k*C1 and rh = a - k*C2 are multiples of 2^-61 below 2^-8 in magnitude, which 53 bits hold: both exact.
 //     For k = 0, rh = x. rl = k*C3 rounded: |r - (rh - rl)| <= 2^-98 (its rounding) + 2^-98 (k*d).
 //     |rl| <= 2^-45. With fused operations a and rh are the same exact values.
-//  3. rh = rh1 + rh2, rh1 = rh rounded to a multiple of 2^-34 (26 significant bits), rh2 exact,
-//     |rh2| <= 2^-35. T = Th + Tl + t: Th a multiple of 2^-26 (27 bits), |Tl| <= 2^-27, |t| <= 2^-81.
-//     So P = Th*rh1 (53 bits) and Th*rh2 (53 bits) are exact, and hi + lo0 = Th + P exactly (Fast2Sum,
-//     |Th| >= |P|).
+//  3. rh1 = a rounded to a multiple of 2^-26 (it is taken from a, which is ready before rh), |rh1 - a|
+//     <= 2^-27; |rh1| <= |rh| + |k*C2| + 2^-27 < 2^-8.51, so rh1 has at most 18 significant bits.
+//     rh2 = rh - rh1 = (a - rh1) - k*C2 is exact: a multiple of 2^-61 (for k = 0 of ulp(x), or
+//     rh2 = x where |x| < 2^-27) with |rh2| <= 2^-27 + 2^-26 < 2^-25.4. T = Th + Tl + t: Th a
+//     multiple of 2^-26 (27 bits), |Tl| <= 2^-27, |t| <= 2^-81. So P = Th*rh1 (45 bits) is exact and a
+//     multiple of 2^-52, and so is hi = Th + P; as 0.997 < hi < 1.995 (Th <= 2^(127/128) + 2^-27),
+//     53 bits hold it: hi = Th + Th*rh1 exactly, with or without a fused operation.
 //  4. Q = e^rh - 1 - rh by its Taylor polynomial to degree 6: remainder <= |rh|^7/7! * 1.003 < 2^-71.9.
-//     Evaluated as q = s*a1 + s^2*(a2 + s*c6), s = rh^2, a1 = 1/2 + rh/6, a2 = 1/24 + rh/120: the
-//     leading s*a1 (< 2^-18) carries three roundings (s, a1, the product), 3u relative: < 2^-69.45;
-//     the final addition half an ulp of q < 2^-18: 2^-72; the small term and the rounded
-//     coefficients stay below 2^-80. So |q - Q| < 2^-69.0.
+//     With T' = Th + Tl rounded, T'*q is evaluated as (T'*s)*a1 + (T'*s^2)*b, s = rh^2, a1 = 1/2 +
+//     rh/6, b = 1/24 + rh/120 + s/720: the leading (T'*s)*a1 (s*a1 < 2^-18.05) carries four roundings
+//     (s, T'*s, a1, the product), 4u relative: < 2^-69.05 T'; the final addition half an ulp of
+//     T'*q < 2^-18.04 T': 2^-71.04 T'; the small term and the rounded coefficients stay below 2^-80 T'.
 //  5. e^r = e^(rh - rl) (1 + 2^-97) = 1 + rh + W with W = Q - rl*e^rh + O(rl^2). v = rl*(1 + rh) +
-//     (rl/2)*s leaves out rl*rh^3/6 and a few roundings of rl: |v - rl*e^rh| < 2^-73.1. So with
-//     W' = q - v, |W' - W| < 2^-69.0 + 2^-73.1 + 2^-89 < 2^-68.9.
-//  6. y = T e^r = Th + P + Th*rh2 + Tl*(1 + rh) + (Th + Tl)*W + t*e^r. With T' = Th + Tl rounded,
-//     lo = T'*q + lo1, lo1 = ((lo0 + Tl*(1 + rh)) + Th*rh2) - T'*v, all of lo1 ready before q. Relative
-//     to Th: T'(W' - W) < 2^-68.9 (1 + 2^-26); T' rounded: u of it times |W| < 2^-18: 2^-71; T'*q and
-//     the sum with lo1 (< 2^-17 Th) round by u of their size: 2^-71 each; lo1 (< 2^-26 Th) and its
-//     parts, and t: below 2^-78 each. Sum: |y - (hi + lo)| < 2^-68.14 Th, and y >= 0.9972 Th, so
-//     < 2^-68.13 y.
-//  7. yh + yl = hi + lo exactly (Fast2Sum), yh in [0.99, 2.02], and |y - (yh + yl)| < 2^-68.12 yh.
+//     (rl/2)*s leaves out rl*rh^3/6 and a few roundings of rl: |v - rl*e^rh| < 2^-73.1. |W| < 2^-18.04.
+//  6. y = T e^r = Th + P + Th*rh2 + Tl*(1 + rh) + (Th + Tl)*W + t*e^r. lo = T'q + lo1, lo1 =
+//     (Th*rh2 + Tl*(1 + rh)) - T'*v, all of lo1 ready before T'q. Relative to Th: step 4's roundings
+//     2^-69.05 + 2^-71.04 and remainder 2^-71.9; T' rounded: u of it times |W|: 2^-71.04; v: 2^-73.1;
+//     the sum lo (< 2^-18.02 Th) rounds by 2^-71.02; lo1 (< 2^-24.8 Th) and its parts (Th*rh2 rounded:
+//     2^-78.4), and t: below 2^-76 together. Sum: |y - (hi + lo)| < 2^-68.07 Th, and y >= 0.9972 Th,
+//     so < 2^-68.065 y.
+//  7. yh + yl = hi + lo exactly (Fast2Sum), yh in [0.99, 2.0], and |y - (yh + yl)| < 2^-68.06 yh.
 //     The test allows E = 2^-67 yh, about twice that: if yh + (yl + E) and yh + (yl - E) both round
 //     to yh, every value between them does, e^x among them. The roundings of yl + E and yl - E
 //     (below 2^-105 yh) stay far inside the room. NaN fails the test.
@@ -126,7 +128,7 @@ inline Naeherung<B> naeherung(typename Spuren<B>::V x) {
   using V = typename Spuren<B>::V;
   using I = typename Spuren<B>::I;
   constexpr double kSchieber = 0x1.8p52;  // x + kSchieber - kSchieber rounds x to an integer
-  constexpr double kSpalter = 0x1.8p18;   // the same for multiples of 2^-34
+  constexpr double kSpalter = 0x1.8p26;   // the same for multiples of 2^-26
   constexpr double c3 = 1.0 / 6, c4 = 1.0 / 24, c5 = 1.0 / 120, c6 = 1.0 / 720;
 
   // Steps 1 and 2: k and r = rh - rl.
@@ -138,26 +140,25 @@ inline Naeherung<B> naeherung(typename Spuren<B>::V x) {
   const V rh = mal_plus<B, FUSED>(-kd, kC2 + V{}, a);
   const V rl = kd * kC3;
 
-  // Step 3: the table entry, and the exact product Th*rh1.
+  // Step 3: the table entry, and hi = Th + Th*rh1 exactly. rh1 is taken from a, sooner than rh.
   const I j = k & (kN - 1);
   V th, tl;
   tabelle_lesen<B>(j, th, tl);
-  const V rh1 = (rh + kSpalter) - kSpalter;
+  const V rh1 = (a + kSpalter) - kSpalter;
   const V rh2 = rh - rh1;
-  const V p = th * rh1;
-  const V hi = th + p;
-  const V lo0 = (th - hi) + p;
-  // Steps 4 and 5: q = e^rh - 1 - rh and v = rl*e^rh, so that e^r - 1 - rh = q - v.
+  const V hi = mal_plus<B, FUSED>(th, rh1, th);
+  // Steps 4 and 5: T'*q with q = e^rh - 1 - rh, T' = Th + Tl rounded, and v = rl*e^rh, so that
+  // e^r - 1 - rh = q - v. T' enters the polynomial's two halves before they meet.
+  const V t = th + tl;
   const V s = rh * rh;
   const V a1 = mal_plus<B, FUSED>(rh, c3 + V{}, 0.5 + V{});
-  const V a2 = mal_plus<B, FUSED>(rh, c5 + V{}, c4 + V{});
-  const V q = mal_plus<B, FUSED>(s, a1, (s * s) * mal_plus<B, FUSED>(s, c6 + V{}, a2));
+  const V b = mal_plus<B, FUSED>(s, c6 + V{}, mal_plus<B, FUSED>(rh, c5 + V{}, c4 + V{}));
+  const V tq = mal_plus<B, FUSED>(t * s, a1, (t * (s * s)) * b);
   const V v = mal_plus<B, FUSED>(rl, 1.0 + rh, (0.5 * rl) * s);
 
-  // Step 6: the rest of T*e^r beyond hi; all but T*q is ready before q.
-  const V t = th + tl;
-  const V lo1 = mal_plus<B, FUSED>(-t, v, (lo0 + tl * (1.0 + rh)) + th * rh2);
-  const V lo = mal_plus<B, FUSED>(t, q, lo1);
+  // Step 6: the rest of T*e^r beyond hi; lo1 is ready before T'*q.
+  const V lo1 = mal_plus<B, FUSED>(-t, v, mal_plus<B, FUSED>(th, rh2, tl * (1.0 + rh)));
+  const V lo = tq + lo1;
 
   // Step 7, first half.
   const V yh = hi + lo;

@@ -135,6 +135,31 @@ TEST(Exponential, TabelleUndKonstantenStimmen) {
   mpfr_free_cache();  // the constant ln 2 is cached
 }
 
+// The arguments where the fast path's steps reach their limits: r at +-ln2/(2N) next to every
+// k = j (mod N) with j = 0 and j = N - 1 (the largest and smallest hi = Th + Th*rh1, which must stay
+// below 2 and above 1/2 to be exact), and a next to the odd multiples of 2^-27 where rh1, a rounded to
+// a multiple of 2^-26, changes (rh2 at its largest), for small and large k.
+std::vector<double> grenzen_der_schritte() {
+  std::vector<double> x;
+  const double inf = std::numeric_limits<double>::infinity(), schritt = 0.69314718055994530942 / kN;
+  auto mit_nachbarn = [&](double m) {
+    double unten = m, oben = m;
+    x.push_back(m);
+    for (int i = 0; i < 2; ++i) {
+      unten = std::nextafter(unten, -inf);
+      oben = std::nextafter(oben, inf);
+      x.push_back(unten);
+      x.push_back(oben);
+    }
+  };
+  for (long k : {-130816L, -1152L, -128L, -1L, 0L, 127L, 128L, 255L, 1151L, 130943L, 131071L}) {
+    for (double halb : {-0.5, 0.5}) mit_nachbarn((double(k) + halb) * schritt);
+    for (long m : {-40000L, -9L, -1L, 0L, 1L, 7L, 39999L})
+      mit_nachbarn(double(k) * schritt + double(2 * m + 1) * 0x1p-27);
+  }
+  return x;
+}
+
 TEST(Exponential, GrenzenUndBesondereArgumente) {
   const double inf = std::numeric_limits<double>::infinity();
   std::vector<double> argumente = {0.0,
@@ -183,6 +208,8 @@ TEST(Exponential, GrenzenUndBesondereArgumente) {
       }
     }
   }
+  const std::vector<double> grenzen = grenzen_der_schritte();
+  argumente.insert(argumente.end(), grenzen.begin(), grenzen.end());
   alle_pfade_pruefen(argumente);
   EXPECT_EQ(exp_begrenzt(kObereGrenze), DBL_MAX);
   EXPECT_EQ(exp_begrenzt(kUntereGrenze), 0.0);
@@ -241,16 +268,18 @@ TEST(Exponential, NaheAmHalbwegpunkt) {
   }
 }
 
-// The bound of the fast path itself, measured against e^x to 200 bits: |yh + yl - e^x 2^-e| < 2^-68.13
-// e^x 2^-e, for the plain and the fused evaluation; and the test passes for all but a few.
+// The bound of the fast path itself, measured against e^x to 200 bits: |yh + yl - e^x 2^-e| < 2^-68.06
+// e^x 2^-e, for the plain and the fused evaluation, on random arguments and on those above; and the
+// test passes for all but a few.
 void schranke_pruefen(Zerlegung zerlegen) {
   SplitMix64 z(42);
+  std::vector<double> argumente = grenzen_der_schritte();
+  for (std::uint64_t i = 0; i < 30000; ++i) argumente.push_back(ziehen(z, i));
   mpfr_t a, y, s;
   mpfr_inits2(200, a, y, s, static_cast<mpfr_ptr>(nullptr));
   double groesster = 0;
   int bestanden = 0, gesamt = 0;
-  for (std::uint64_t i = 0; i < 30000; ++i) {
-    const double x = ziehen(z, i);
+  for (const double x : argumente) {
     if (!(x > kUntereGrenze && x < kSchnellBis)) continue;  // left to genau()
     const Zerlegt n = zerlegen(x);
     mpfr_set_d(a, x, MPFR_RNDN);
@@ -260,12 +289,13 @@ void schranke_pruefen(Zerlegung zerlegen) {
     mpfr_add_d(s, s, n.yl, MPFR_RNDN);
     mpfr_sub(s, s, y, MPFR_RNDN);
     mpfr_div(s, s, y, MPFR_RNDN);
-    groesster = std::max(groesster, std::fabs(mpfr_get_d(s, MPFR_RNDN)));
+    const double fehler = std::fabs(mpfr_get_d(s, MPFR_RNDN));
+    EXPECT_LT(fehler, std::exp2(-68.06)) << hex(x) << ": 2^" << std::log2(fehler);
+    groesster = std::max(groesster, fehler);
     bestanden += n.sicher;
     ++gesamt;
   }
   mpfr_clears(a, y, s, static_cast<mpfr_ptr>(nullptr));
-  EXPECT_LT(groesster, std::exp2(-68.13)) << std::log2(groesster);
   std::printf("largest relative error 2^%.2f, test passed for %d of %d\n", std::log2(groesster), bestanden,
               gesamt);
   EXPECT_GT(bestanden, gesamt - gesamt / 1000);  // the exact path is the rare exception
