@@ -33,6 +33,7 @@ Lernlauf<N>::Lernlauf(N& netz, Kerne kerne) : netz_(netz) {
   }
   vertreter_[klassen_] = netz.q + 1;
   if (klassen_ == 1 && netz.m == 1) gleiche_terme_ = GleicheTerme(netz.q);
+  einheiten_ = (netz.t + kBlock - 1) / kBlock;
   if (kerne == Kerne::zwei ||
       (kerne == Kerne::verfuegbar && netz.t * netz.q >= kLohnend && zweiter_kern_frei())) {
     try {
@@ -59,12 +60,15 @@ float Lernlauf<N>::zyklus() {
   }
   if (!voraus_) korrekturen();
   sichern(stand_, abschluss_);
+  naechste_einheit_.store(0, std::memory_order_relaxed);  // made visible by erteilen
+  fertige_einheiten_.store(0, std::memory_order_relaxed);
   const int auftrag = uebergabe_.erteilen();
   korrekturen();
   voraus_ = true;
+  const bool zuletzt = einheiten_rechnen(abschluss_, block_, einheiten_ - 1);
   uebergabe_.abwarten(auftrag);
   zurueckschreiben(abschluss_);
-  return ergebnis_;
+  return zuletzt ? fehler_aus_ausgaben() : ergebnis_;
 }
 
 template <class N>
@@ -248,51 +252,126 @@ template <class N>
 inline float Lernlauf<N>::fehlersumme(const Stand& stand) {
   float E = 0;
   int anfang = 1;
-  for (; anfang + kBlock - 1 <= netz_.t; anfang += kBlock) E = fehlersumme_im_block<kBlock>(stand, anfang, E);
-  for (; anfang + kRestblock - 1 <= netz_.t; anfang += kRestblock)
-    E = fehlersumme_im_block<kRestblock>(stand, anfang, E);
-  for (; anfang <= netz_.t; ++anfang) E = fehlersumme_im_block<1>(stand, anfang, E);
+  for (; anfang + kBlock - 1 <= netz_.t; anfang += kBlock) {
+    ausgaben_im_block<kBlock>(stand, anfang, block_);
+    E = fehler_im_block<kBlock>(block_, anfang, E);
+  }
+  for (; anfang + kRestblock - 1 <= netz_.t; anfang += kRestblock) {
+    ausgaben_im_block<kRestblock>(stand, anfang, block_);
+    E = fehler_im_block<kRestblock>(block_, anfang, E);
+  }
+  for (; anfang <= netz_.t; ++anfang) {
+    ausgaben_im_block<1>(stand, anfang, block_);
+    E = fehler_im_block<1>(block_, anfang, E);
+  }
   return E;
 }
 
-// E after adding the errors of the B associations from `anfang` on, side by side in B lanes.
+// The outputs of the B associations from `anfang` on, side by side in B lanes, into block.ob.
 template <class N>
 template <int B>
-inline float Lernlauf<N>::fehlersumme_im_block(const Stand& stand, int anfang, float E) {
+inline void Lernlauf<N>::ausgaben_im_block(const Stand& stand, int anfang, Block& block) {
   for (int i = 1; i <= netz_.n; ++i) {
-    for (int b = 0; b < B; ++b) xb_[i][b] = double(netz_.x[i][anfang + b]);
+    for (int b = 0; b < B; ++b) block.xb[i][b] = double(netz_.x[i][anfang + b]);
   }
-  // hb_ holds the exponents ...
+  // hb holds the exponents ...
   const double beta = double(netz_.beta);
   for (int c = 0; c < klassen_; ++c) {
     float net[B] = {};
     for (int i = 1; i <= netz_.n; ++i) {
       const double w = double(stand.w[i][c]);
-      for (int b = 0; b < B; ++b) net[b] = float(double(net[b]) + w * xb_[i][b]);
+      for (int b = 0; b < B; ++b) net[b] = float(double(net[b]) + w * block.xb[i][b]);
     }
     for (int b = 0; b < B; ++b)
-      hb_[c * B + b] = transferexponent(beta, float(double(net[b]) - double(stand.theta[c])));
+      block.hb[c * B + b] = transferexponent(beta, float(double(net[b]) - double(stand.theta[c])));
   }
   // ... then their exponentials, all classes' side by side in one row ...
-  exp_begrenzt_reihe(hb_, klassen_ * B);
+  exp_begrenzt_reihe(block.hb, klassen_ * B);
   // ... then the hidden outputs.
   for (int c = 0; c < klassen_; ++c) {
-    for (int b = 0; b < B; ++b) hb_[c * B + b] = double(sigmoid_aus_exponential(hb_[c * B + b]));
+    for (int b = 0; b < B; ++b) block.hb[c * B + b] = double(sigmoid_aus_exponential(block.hb[c * B + b]));
   }
   for (int j = 1; j <= netz_.m; ++j) {
     for (int c = 0; c < klassen_; ++c) {
-      for (int b = 0; b < B; ++b) ghb_[c][b] = double(stand.g[j][c]) * hb_[c * B + b];
+      for (int b = 0; b < B; ++b) block.ghb[c][b] = double(stand.g[j][c]) * block.hb[c * B + b];
     }
     float o[B] = {};
     for (int p = 1; p <= netz_.q; ++p) {
-      const double* gh = ghb_[klasse_[p]];
+      const double* gh = block.ghb[klasse_[p]];
       for (int b = 0; b < B; ++b) o[b] = float(double(o[b]) + gh[b]);
     }
-    for (int b = 0; b < B; ++b) ob_[j][b] = o[b];
+    for (int b = 0; b < B; ++b) block.ob[j][b] = o[b];
   }
+}
+
+// E after adding the errors of the B associations from `anfang` on, whose outputs are in block.ob.
+template <class N>
+template <int B>
+inline float Lernlauf<N>::fehler_im_block(const Block& block, int anfang, float E) const {
   for (int b = 0; b < B; ++b) {
     for (int j = 1; j <= netz_.m; ++j) {
-      const double d = double(netz_.y[j][anfang + b]) - double(ob_[j][b]);
+      const double d = double(netz_.y[j][anfang + b]) - double(block.ob[j][b]);
+      E = float(double(E) + d * d);
+    }
+  }
+  return E;
+}
+
+template <class N>
+template <int B>
+inline void Lernlauf<N>::ausgaben_ablegen(const Block& block, int anfang) {
+  for (int j = 1; j <= netz_.m; ++j) {
+    for (int b = 0; b < B; ++b) ausgaben_[j][anfang + b] = block.ob[j][b];
+  }
+}
+
+// The outputs of unit `einheit` of the error pass into ausgaben_: a full block, or the rest after the
+// full blocks in small blocks, as fehlersumme takes them.
+template <class N>
+inline void Lernlauf<N>::einheit_rechnen(const Stand& stand, int einheit, Block& block) {
+  int anfang = 1 + einheit * kBlock;
+  if (anfang + kBlock - 1 <= netz_.t) {
+    ausgaben_im_block<kBlock>(stand, anfang, block);
+    ausgaben_ablegen<kBlock>(block, anfang);
+    return;
+  }
+  for (; anfang + kRestblock - 1 <= netz_.t; anfang += kRestblock) {
+    ausgaben_im_block<kRestblock>(stand, anfang, block);
+    ausgaben_ablegen<kRestblock>(block, anfang);
+  }
+  for (; anfang <= netz_.t; ++anfang) {
+    ausgaben_im_block<1>(stand, anfang, block);
+    ausgaben_ablegen<1>(block, anfang);
+  }
+}
+
+// Computes the unit `eigene` (none if negative), then the units not yet taken, until none is left.
+// Gives whether this thread finished the last of them and so adds up E: the acquire-release count of
+// finished units makes the other thread's outputs visible to it. Without associations there is no
+// unit, and both threads give 0.
+template <class N>
+inline bool Lernlauf<N>::einheiten_rechnen(const Stand& stand, Block& block, int eigene) {
+  int gerechnet = 0;
+  if (eigene >= 0) {
+    einheit_rechnen(stand, eigene, block);
+    ++gerechnet;
+  }
+  // The last unit is the learning thread's own; the others are taken in order.
+  for (int u; (u = naechste_einheit_.fetch_add(1, std::memory_order_relaxed)) < einheiten_ - 1;) {
+    einheit_rechnen(stand, u, block);
+    ++gerechnet;
+  }
+  const int vorher = fertige_einheiten_.fetch_add(gerechnet, std::memory_order_acq_rel);
+  return (gerechnet > 0 || einheiten_ == 0) && vorher + gerechnet == einheiten_;
+}
+
+// E from the outputs in ausgaben_, in the order of fehlersumme.
+template <class N>
+inline float Lernlauf<N>::fehler_aus_ausgaben() const {
+  float E = 0;
+  for (int mu = 1; mu <= netz_.t; ++mu) {
+    for (int j = 1; j <= netz_.m; ++j) {
+      const double d = double(netz_.y[j][mu]) - double(ausgaben_[j][mu]);
       E = float(double(E) + d * d);
     }
   }
@@ -325,7 +404,7 @@ inline void Lernlauf<N>::helfen() {
   for (int erledigt = 0;;) {
     const int auftrag = uebergabe_.annehmen(erledigt);
     if (auftrag == Uebergabe::kSchluss) return;
-    ergebnis_ = fehlersumme(abschluss_);
+    if (einheiten_rechnen(abschluss_, helferblock_, -1)) ergebnis_ = fehler_aus_ausgaben();
     erledigt = auftrag;
     uebergabe_.melden(auftrag);
   }

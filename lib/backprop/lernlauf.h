@@ -7,7 +7,8 @@
 // equal terms GleicheTerme takes in a few steps. The exponential is taken once per neuron for both
 // transferfunktion and ableitung, and the hidden outputs of the error pass once per association rather
 // than once per output, for blocks of associations side by side. The error pass may run on a second
-// core.
+// core, beside the corrections of the next cycle; the learning thread takes its last blocks when it is
+// done with the corrections first.
 //
 // The paths, one row each: when it is taken, which steps of the reference it reproduces (as
 // referenzzyklus.h labels them: 1 h and a, 2 o, 3 e, 4 g, 5 w and theta; referenzfehler: E), and the
@@ -27,11 +28,16 @@
 //                                     einlesen                        class           partly equal
 //   exponentiale_und_ausgabe          several classes, m = 1          1 and 2         BpgitterBitGleich,
 //                                                                                     distinct
-//   fehlersumme_im_block<16, 4, 1>    every cycle: blocks of 16       E               every comparison
+//   ausgaben_im_block<16, 4, 1>       every cycle: blocks of 16       E               every comparison
 //                                     associations, then 4, then 1
 //   helfen, through Uebergabe         two CPUs and t*q >= 3000, or    E, beside 1-5   every comparison on
 //                                     Kerne::zwei                     of the next     "two cores";
 //                                                                     cycle           uebergabe_test.cpp
+//   einheiten_rechnen, both threads   with a helper: the helper's     E in units of   every comparison on
+//                                     units in order, this thread's   blocks, summed  "two cores": t < 16
+//                                     the last one after 1-5, then    by the thread   (one unit, this
+//                                     any left                        finishing last  thread's), t = 16k,
+//                                                                                     16k + 1..15
 //   summe_gleicher_terme_einzeln      a term or count outside the     2               GleicheTerme tests in
 //     (inside GleicheTerme)           simple case, a failed check                     gleiche_terme_test.cpp
 //
@@ -43,6 +49,7 @@
 // runs referenzzyklus and referenzfehler, on one core.
 #pragma once
 
+#include <atomic>
 #include <thread>
 
 #include "backprop/genauigkeit.h"
@@ -101,9 +108,25 @@ class Lernlauf {
   template <int NE, bool EINE_AUSGABE>
   void korrekturen_eine_klasse();
   void korrekturen();
+  // The scratch of the error pass over a block of associations b, side by side; one for each thread.
+  struct Block {
+    double xb[K][kBlock] = {};   // inputs x[i] of association b
+    double hb[K * kBlock] = {};  // of class c and association b at c*B + b: first -beta*(net - theta),
+                                 // then its exponential, then the hidden output (each stage
+                                 // overwrites the one before)
+    double ghb[K][kBlock] = {};  // terms g[j][c]*h of class c for the output being summed
+    float ob[K][kBlock] = {};    // output j of association b
+  };
   float fehlersumme(const Stand& stand);
   template <int B>
-  float fehlersumme_im_block(const Stand& stand, int anfang, float E);
+  void ausgaben_im_block(const Stand& stand, int anfang, Block& block);
+  template <int B>
+  float fehler_im_block(const Block& block, int anfang, float E) const;
+  template <int B>
+  void ausgaben_ablegen(const Block& block, int anfang);
+  void einheit_rechnen(const Stand& stand, int einheit, Block& block);
+  bool einheiten_rechnen(const Stand& stand, Block& block, int eigene);
+  float fehler_aus_ausgaben() const;
   void zurueckschreiben(const Stand& stand);
   void sichern(const Stand& von, Stand& nach) const;
   void helfen();
@@ -128,19 +151,21 @@ class Lernlauf {
   double korrektur_[K] = {};    // its correction e*(2*lambda)*a of w and theta
   double ausgabeterm_[K] = {};  // one class: g[j]*h for each output j
 
-  // The error pass over a block of associations b, side by side.
-  double xb_[K][kBlock] = {};   // inputs x[i] of association b
-  double hb_[K * kBlock] = {};  // of class c and association b at c*B + b: first -beta*(net - theta),
-                                // then its exponential, then the hidden output (each stage
-                                // overwrites the one before)
-  double ghb_[K][kBlock] = {};  // terms g[j][c]*h of class c for the output being summed
-  float ob_[K][kBlock] = {};    // output j of association b
+  Block block_;                                                                           // this thread's
+  Block helferblock_;                                                                     // the helper's
+  float ausgaben_[sizeof(N::y) / sizeof(N::y[0])][sizeof(N::y[0]) / sizeof(float)] = {};  // [j][mu]
 
   // The helper, if any, and its results.
   std::thread helfer_;
   Uebergabe uebergabe_;
   bool voraus_ = false;  // the corrections of the next cycle are done
-  float ergebnis_ = 0;   // the error the helper computed last
+  float ergebnis_ = 0;   // the error, when the helper finished the last unit of the error pass
+  // The error pass in units: block u of kBlock associations from 1 + u*kBlock, and the rest after the
+  // full blocks as the last unit. The helper takes units in order; this thread takes the last unit
+  // after its corrections, and then any the helper has not taken.
+  int einheiten_ = 0;
+  alignas(64) std::atomic<int> naechste_einheit_{0};  // the next unit not yet taken
+  alignas(64) std::atomic<int> fertige_einheiten_{0};
 };
 
 extern template class Lernlauf<GitterNetz>;

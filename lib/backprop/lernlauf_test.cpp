@@ -139,6 +139,31 @@ TEST(Lernlauf, BpassozBitGleich) {
   }
 }
 
+// The error pass in units of 16 associations, the rest after the full blocks as the last: counts of
+// associations at and around the unit boundaries, none among them, for each start.
+TEST(Lernlauf, FehlerInEinheitenBitGleich) {
+  std::mt19937 zufall(3);
+  auto netz = std::make_unique<AssozNetz>();
+  netz->n = 3;
+  netz->q = 5;
+  netz->m = 2;
+  std::uniform_real_distribution<float> wert(-1, 2);
+  for (int t : {0, 1, 15, 16, 17, 20, 31, 32, 33, 48, 52, 99}) {
+    netz->t = std::int16_t(t);
+    for (int mu = 1; mu <= t; ++mu) {
+      for (int i = 1; i <= netz->n; ++i) netz->x[i][mu] = wert(zufall);
+      for (int j = 1; j <= netz->m; ++j) netz->y[j][mu] = float(zufall() % 2);
+    }
+    for (Start start : {Start::null, Start::verschieden, Start::teils_gleich}) {
+      netz->beta = 1.0f;
+      netz->lambda = 0.1f;
+      startgewichte(*netz, start, zufall);
+      SCOPED_TRACE(testing::Message() << "t " << t << " start " << int(start));
+      vergleichen(*netz, 5);
+    }
+  }
+}
+
 TEST(Lernlauf, NullgewichteSindEineKlasse) {
   auto netz = std::make_unique<GitterNetz>();
   netz->n = 2;
