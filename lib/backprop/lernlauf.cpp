@@ -34,7 +34,8 @@ Lernlauf<N>::Lernlauf(N& netz, Kerne kerne) : netz_(netz) {
   vertreter_[klassen_] = netz.q + 1;
   if (klassen_ == 1 && netz.m == 1) gleiche_terme_ = GleicheTerme(netz.q);
   einheiten_ = (netz.t + kBlock - 1) / kBlock;
-  if (kerne == Kerne::zwei ||
+  if (kerne == Kerne::zwei_geteilt) vorweg_ = (einheiten_ + 1) / 2;
+  if (kerne == Kerne::zwei || kerne == Kerne::zwei_geteilt ||
       (kerne == Kerne::verfuegbar && netz.t * netz.q >= kLohnend && zweiter_kern_frei())) {
     try {
       helfer_ = std::thread([this] { helfen(); });
@@ -60,15 +61,26 @@ float Lernlauf<N>::zyklus() {
   }
   if (!voraus_) korrekturen();
   sichern(stand_, abschluss_);
-  naechste_einheit_.store(0, std::memory_order_relaxed);  // made visible by erteilen
-  fertige_einheiten_.store(0, std::memory_order_relaxed);
+  offen_.store(std::uint32_t(einheiten_ - vorweg_) << 16, std::memory_order_relaxed);  // made visible
+                                                                                       // by erteilen
   const int auftrag = uebergabe_.erteilen();
   korrekturen();
   voraus_ = true;
-  const bool zuletzt = einheiten_rechnen(abschluss_, block_, einheiten_ - 1);
+  // The units kept from the helper, then those it has not taken, from the last one down.
+  int erste = einheiten_;
+  while (erste > einheiten_ - vorweg_) einheit_ablegen(abschluss_, --erste, block_);
+  for (int u; (u = von_oben()) >= 0; erste = u) einheit_ablegen(abschluss_, u, block_);
   uebergabe_.abwarten(auftrag);
   zurueckschreiben(abschluss_);
-  return zuletzt ? fehler_aus_ausgaben() : ergebnis_;
+  // E over the helper's units, on over this thread's, in order.
+  float E = ergebnis_;
+  for (int mu = 1 + erste * kBlock; mu <= netz_.t; ++mu) {
+    for (int j = 1; j <= netz_.m; ++j) {
+      const double d = double(netz_.y[j][mu]) - double(ausgaben_[j][mu]);
+      E = float(double(E) + d * d);
+    }
+  }
+  return E;
 }
 
 template <class N>
@@ -251,19 +263,7 @@ inline void Lernlauf<N>::korrekturen() {
 template <class N>
 inline float Lernlauf<N>::fehlersumme(const Stand& stand) {
   float E = 0;
-  int anfang = 1;
-  for (; anfang + kBlock - 1 <= netz_.t; anfang += kBlock) {
-    ausgaben_im_block<kBlock>(stand, anfang, block_);
-    E = fehler_im_block<kBlock>(block_, anfang, E);
-  }
-  for (; anfang + kRestblock - 1 <= netz_.t; anfang += kRestblock) {
-    ausgaben_im_block<kRestblock>(stand, anfang, block_);
-    E = fehler_im_block<kRestblock>(block_, anfang, E);
-  }
-  for (; anfang <= netz_.t; ++anfang) {
-    ausgaben_im_block<1>(stand, anfang, block_);
-    E = fehler_im_block<1>(block_, anfang, E);
-  }
+  for (int u = 0; u < einheiten_; ++u) E = einheit_fehler(stand, u, block_, E);
   return E;
 }
 
@@ -325,10 +325,29 @@ inline void Lernlauf<N>::ausgaben_ablegen(const Block& block, int anfang) {
   }
 }
 
-// The outputs of unit `einheit` of the error pass into ausgaben_: a full block, or the rest after the
-// full blocks in small blocks, as fehlersumme takes them.
+// E after adding the errors of unit `einheit`: a full block, or the rest after the full blocks in
+// small blocks.
 template <class N>
-inline void Lernlauf<N>::einheit_rechnen(const Stand& stand, int einheit, Block& block) {
+inline float Lernlauf<N>::einheit_fehler(const Stand& stand, int einheit, Block& block, float E) {
+  int anfang = 1 + einheit * kBlock;
+  if (anfang + kBlock - 1 <= netz_.t) {
+    ausgaben_im_block<kBlock>(stand, anfang, block);
+    return fehler_im_block<kBlock>(block, anfang, E);
+  }
+  for (; anfang + kRestblock - 1 <= netz_.t; anfang += kRestblock) {
+    ausgaben_im_block<kRestblock>(stand, anfang, block);
+    E = fehler_im_block<kRestblock>(block, anfang, E);
+  }
+  for (; anfang <= netz_.t; ++anfang) {
+    ausgaben_im_block<1>(stand, anfang, block);
+    E = fehler_im_block<1>(block, anfang, E);
+  }
+  return E;
+}
+
+// The outputs of unit `einheit` into ausgaben_, in the same blocks as einheit_fehler.
+template <class N>
+inline void Lernlauf<N>::einheit_ablegen(const Stand& stand, int einheit, Block& block) {
   int anfang = 1 + einheit * kBlock;
   if (anfang + kBlock - 1 <= netz_.t) {
     ausgaben_im_block<kBlock>(stand, anfang, block);
@@ -345,37 +364,25 @@ inline void Lernlauf<N>::einheit_rechnen(const Stand& stand, int einheit, Block&
   }
 }
 
-// Computes the unit `eigene` (none if negative), then the units not yet taken, until none is left.
-// Gives whether this thread finished the last of them and so adds up E: the acquire-release count of
-// finished units makes the other thread's outputs visible to it. Without associations there is no
-// unit, and both threads give 0.
+// The first and the last of the units not yet taken, taken; -1 when none is left. Taking is all the
+// two threads agree on here: what a unit needs was handed over with the order, and its outputs reach
+// the learning thread with the helper's report.
 template <class N>
-inline bool Lernlauf<N>::einheiten_rechnen(const Stand& stand, Block& block, int eigene) {
-  int gerechnet = 0;
-  if (eigene >= 0) {
-    einheit_rechnen(stand, eigene, block);
-    ++gerechnet;
-  }
-  // The last unit is the learning thread's own; the others are taken in order.
-  for (int u; (u = naechste_einheit_.fetch_add(1, std::memory_order_relaxed)) < einheiten_ - 1;) {
-    einheit_rechnen(stand, u, block);
-    ++gerechnet;
-  }
-  const int vorher = fertige_einheiten_.fetch_add(gerechnet, std::memory_order_acq_rel);
-  return (gerechnet > 0 || einheiten_ == 0) && vorher + gerechnet == einheiten_;
+inline int Lernlauf<N>::von_unten() {
+  std::uint32_t offen = offen_.load(std::memory_order_relaxed);
+  do {
+    if ((offen & 0xffff) >= (offen >> 16)) return -1;
+  } while (!offen_.compare_exchange_weak(offen, offen + 1, std::memory_order_relaxed));
+  return int(offen & 0xffff);
 }
 
-// E from the outputs in ausgaben_, in the order of fehlersumme.
 template <class N>
-inline float Lernlauf<N>::fehler_aus_ausgaben() const {
-  float E = 0;
-  for (int mu = 1; mu <= netz_.t; ++mu) {
-    for (int j = 1; j <= netz_.m; ++j) {
-      const double d = double(netz_.y[j][mu]) - double(ausgaben_[j][mu]);
-      E = float(double(E) + d * d);
-    }
-  }
-  return E;
+inline int Lernlauf<N>::von_oben() {
+  std::uint32_t offen = offen_.load(std::memory_order_relaxed);
+  do {
+    if ((offen & 0xffff) >= (offen >> 16)) return -1;
+  } while (!offen_.compare_exchange_weak(offen, offen - (std::uint32_t(1) << 16), std::memory_order_relaxed));
+  return int(offen >> 16) - 1;
 }
 
 template <class N>
@@ -404,7 +411,9 @@ inline void Lernlauf<N>::helfen() {
   for (int erledigt = 0;;) {
     const int auftrag = uebergabe_.annehmen(erledigt);
     if (auftrag == Uebergabe::kSchluss) return;
-    if (einheiten_rechnen(abschluss_, helferblock_, -1)) ergebnis_ = fehler_aus_ausgaben();
+    float E = 0;
+    for (int u; (u = von_unten()) >= 0;) E = einheit_fehler(abschluss_, u, helferblock_, E);
+    ergebnis_ = E;
     erledigt = auftrag;
     uebergabe_.melden(auftrag);
   }

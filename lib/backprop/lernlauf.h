@@ -7,8 +7,8 @@
 // equal terms GleicheTerme takes in a few steps. The exponential is taken once per neuron for both
 // transferfunktion and ableitung, and the hidden outputs of the error pass once per association rather
 // than once per output, for blocks of associations side by side. The error pass may run on a second
-// core, beside the corrections of the next cycle; the learning thread takes its last blocks when it is
-// done with the corrections first.
+// core, beside the corrections of the next cycle; the learning thread takes the blocks the helper has
+// not begun when it is done with the corrections first.
 //
 // The paths, one row each: when it is taken, which steps of the reference it reproduces (as
 // referenzzyklus.h labels them: 1 h and a, 2 o, 3 e, 4 g, 5 w and theta; referenzfehler: E), and the
@@ -31,13 +31,12 @@
 //   ausgaben_im_block<16, 4, 1>       every cycle: blocks of 16       E               every comparison
 //                                     associations, then 4, then 1
 //   helfen, through Uebergabe         two CPUs and t*q >= 3000, or    E, beside 1-5   every comparison on
-//                                     Kerne::zwei                     of the next     "two cores";
+//                                     Kerne::zwei(_geteilt)           of the next     "two cores";
 //                                                                     cycle           uebergabe_test.cpp
-//   einheiten_rechnen, both threads   with a helper: the helper's     E in units of   every comparison on
-//                                     units in order, this thread's   blocks, summed  "two cores": t < 16
-//                                     the last one after 1-5, then    by the thread   (one unit, this
-//                                     any left                        finishing last  thread's), t = 16k,
-//                                                                                     16k + 1..15
+//   einheit_ablegen, through          with a helper, for the units    E in units of   every comparison on
+//     von_oben                        it has not taken when the       blocks: the     "two cores, split"
+//                                     corrections are done (always    helper's first, (t = 0, t < 16, 16k,
+//                                     the last half: zwei_geteilt)    then these      16k + 1..15)
 //   summe_gleicher_terme_einzeln      a term or count outside the     2               GleicheTerme tests in
 //     (inside GleicheTerme)           simple case, a failed check                     gleiche_terme_test.cpp
 //
@@ -50,6 +49,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <thread>
 
 #include "backprop/genauigkeit.h"
@@ -60,7 +60,9 @@
 // Where the error of a cycle is computed: after the corrections on the same core, or beside the
 // corrections of the next cycle on a second one (the same bits either way). `verfuegbar` takes a
 // second core when the process may run on two and the network is large enough to gain by it.
-enum class Kerne { einer, zwei, verfuegbar };
+// `zwei_geteilt` is `zwei` with the last half of the error pass always left to the learning thread,
+// which otherwise takes only what the helper has not begun when the corrections are done.
+enum class Kerne { einer, zwei, verfuegbar, zwei_geteilt };
 
 // Whether the process may run on two CPUs.
 bool zweiter_kern_frei();
@@ -122,11 +124,12 @@ class Lernlauf {
   void ausgaben_im_block(const Stand& stand, int anfang, Block& block);
   template <int B>
   float fehler_im_block(const Block& block, int anfang, float E) const;
+  float einheit_fehler(const Stand& stand, int einheit, Block& block, float E);
   template <int B>
   void ausgaben_ablegen(const Block& block, int anfang);
-  void einheit_rechnen(const Stand& stand, int einheit, Block& block);
-  bool einheiten_rechnen(const Stand& stand, Block& block, int eigene);
-  float fehler_aus_ausgaben() const;
+  void einheit_ablegen(const Stand& stand, int einheit, Block& block);
+  int von_unten();
+  int von_oben();
   void zurueckschreiben(const Stand& stand);
   void sichern(const Stand& von, Stand& nach) const;
   void helfen();
@@ -159,13 +162,15 @@ class Lernlauf {
   std::thread helfer_;
   Uebergabe uebergabe_;
   bool voraus_ = false;  // the corrections of the next cycle are done
-  float ergebnis_ = 0;   // the error, when the helper finished the last unit of the error pass
+  float ergebnis_ = 0;   // the error over the units the helper took
   // The error pass in units: block u of kBlock associations from 1 + u*kBlock, and the rest after the
-  // full blocks as the last unit. The helper takes units in order; this thread takes the last unit
-  // after its corrections, and then any the helper has not taken.
+  // full blocks as the last unit. The helper takes units from the first on and adds up E as it goes;
+  // this thread, done with its corrections, takes from the last on what is left, stores the outputs
+  // in ausgaben_ and continues the helper's E over them.
   int einheiten_ = 0;
-  alignas(64) std::atomic<int> naechste_einheit_{0};  // the next unit not yet taken
-  alignas(64) std::atomic<int> fertige_einheiten_{0};
+  int vorweg_ = 0;  // the last units, kept from the helper (Kerne::zwei_geteilt)
+  alignas(64) std::atomic<std::uint32_t> offen_{0};  // the units not yet taken, [unten, oben) as
+                                                     // unten + oben * 2^16
 };
 
 extern template class Lernlauf<GitterNetz>;

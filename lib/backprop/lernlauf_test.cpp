@@ -67,25 +67,29 @@ void startgewichte(N& netz, Start start, std::mt19937& zufall) {
   }
 }
 
-// Runs `zyklen` cycles of the reference and the fast cycle from the same start, the fast ones on one core and
-// with a helper on a second, and compares after each.
+// Runs `zyklen` cycles of the reference and the fast cycle from the same start, the fast ones on one core,
+// with a helper on a second, and with the error pass always split between the two, and compares after
+// each.
 template <class N>
 void vergleichen(const N& anfang, int zyklen) {
   auto referenz = std::make_unique<N>(anfang);
-  auto allein = std::make_unique<N>(anfang);
-  auto zu_zweit = std::make_unique<N>(anfang);
-  Lernlauf<N> lauf_allein(*allein, Kerne::einer);
-  Lernlauf<N> lauf_zu_zweit(*zu_zweit, Kerne::zwei);
+  const std::pair<Kerne, const char*> arten[] = {
+      {Kerne::einer, "one core"}, {Kerne::zwei, "two cores"}, {Kerne::zwei_geteilt, "two cores, split"}};
+  std::unique_ptr<N> netze[3];
+  std::unique_ptr<Lernlauf<N>> laeufe[3];
+  for (int k = 0; k < 3; ++k) {
+    netze[k] = std::make_unique<N>(anfang);
+    laeufe[k] = std::make_unique<Lernlauf<N>>(*netze[k], arten[k].first);
+  }
   for (int zyklus = 1; zyklus <= zyklen; ++zyklus) {
     referenzzyklus(*referenz);
     const float E_referenz = referenzfehler(*referenz);
-    for (auto [lauf, netz] :
-         {std::pair{&lauf_allein, allein.get()}, std::pair{&lauf_zu_zweit, zu_zweit.get()}}) {
-      SCOPED_TRACE(lauf == &lauf_allein ? "one core" : "two cores");
-      const float E_schnell = lauf->zyklus();
+    for (int k = 0; k < 3; ++k) {
+      SCOPED_TRACE(arten[k].second);
+      const float E_schnell = laeufe[k]->zyklus();
       ASSERT_TRUE(gleich(E_schnell, E_referenz))
           << "E after cycle " << zyklus << ": " << E_schnell << " vs " << E_referenz;
-      bits_gleich(*netz, *referenz, zyklus);
+      bits_gleich(*netze[k], *referenz, zyklus);
     }
   }
 }
@@ -139,8 +143,9 @@ TEST(Lernlauf, BpassozBitGleich) {
   }
 }
 
-// The error pass in units of 16 associations, the rest after the full blocks as the last: counts of
-// associations at and around the unit boundaries, none among them, for each start.
+// The error pass in units of 16 associations, the rest after the full blocks as the last, split
+// between the threads: counts of associations at and around the unit boundaries, none among them, for
+// each start.
 TEST(Lernlauf, FehlerInEinheitenBitGleich) {
   std::mt19937 zufall(3);
   auto netz = std::make_unique<AssozNetz>();
