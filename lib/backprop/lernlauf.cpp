@@ -33,9 +33,7 @@ Lernlauf<N>::Lernlauf(N& netz, Kerne kerne) : netz_(netz) {
   }
   vertreter_[klassen_] = netz.q + 1;
   if (klassen_ == 1 && netz.m == 1) gleiche_terme_ = GleicheTerme(netz.q);
-  einheiten_ = (netz.t + kBlock - 1) / kBlock;
-  if (kerne == Kerne::zwei_geteilt) vorweg_ = (einheiten_ + 1) / 2;
-  if (kerne == Kerne::zwei || kerne == Kerne::zwei_geteilt ||
+  if (kerne == Kerne::zwei ||
       (kerne == Kerne::verfuegbar && netz.t * netz.q >= kLohnend && zweiter_kern_frei())) {
     try {
       helfer_ = std::thread([this] { helfen(); });
@@ -61,26 +59,12 @@ float Lernlauf<N>::zyklus() {
   }
   if (!voraus_) korrekturen();
   sichern(stand_, abschluss_);
-  offen_.store(std::uint32_t(einheiten_ - vorweg_) << 16, std::memory_order_relaxed);  // made visible
-                                                                                       // by erteilen
   const int auftrag = uebergabe_.erteilen();
   korrekturen();
   voraus_ = true;
-  // The units kept from the helper, then those it has not taken, from the last one down.
-  int erste = einheiten_;
-  while (erste > einheiten_ - vorweg_) einheit_ablegen(abschluss_, --erste, block_);
-  for (int u; (u = von_oben()) >= 0; erste = u) einheit_ablegen(abschluss_, u, block_);
   uebergabe_.abwarten(auftrag);
   zurueckschreiben(abschluss_);
-  // E over the helper's units, on over this thread's, in order.
-  float E = ergebnis_;
-  for (int mu = 1 + erste * kBlock; mu <= netz_.t; ++mu) {
-    for (int j = 1; j <= netz_.m; ++j) {
-      const double d = double(netz_.y[j][mu]) - double(ausgaben_[j][mu]);
-      E = float(double(E) + d * d);
-    }
-  }
-  return E;
+  return ergebnis_;
 }
 
 template <class N>
@@ -263,126 +247,56 @@ inline void Lernlauf<N>::korrekturen() {
 template <class N>
 inline float Lernlauf<N>::fehlersumme(const Stand& stand) {
   float E = 0;
-  for (int u = 0; u < einheiten_; ++u) E = einheit_fehler(stand, u, block_, E);
+  int anfang = 1;
+  for (; anfang + kBlock - 1 <= netz_.t; anfang += kBlock) E = fehlersumme_im_block<kBlock>(stand, anfang, E);
+  for (; anfang + kRestblock - 1 <= netz_.t; anfang += kRestblock)
+    E = fehlersumme_im_block<kRestblock>(stand, anfang, E);
+  for (; anfang <= netz_.t; ++anfang) E = fehlersumme_im_block<1>(stand, anfang, E);
   return E;
 }
 
-// The outputs of the B associations from `anfang` on, side by side in B lanes, into block.ob.
+// E after adding the errors of the B associations from `anfang` on, side by side in B lanes.
 template <class N>
 template <int B>
-inline void Lernlauf<N>::ausgaben_im_block(const Stand& stand, int anfang, Block& block) {
+inline float Lernlauf<N>::fehlersumme_im_block(const Stand& stand, int anfang, float E) {
   for (int i = 1; i <= netz_.n; ++i) {
-    for (int b = 0; b < B; ++b) block.xb[i][b] = double(netz_.x[i][anfang + b]);
+    for (int b = 0; b < B; ++b) xb_[i][b] = double(netz_.x[i][anfang + b]);
   }
-  // hb holds the exponents ...
+  // hb_ holds the exponents ...
   const double beta = double(netz_.beta);
   for (int c = 0; c < klassen_; ++c) {
     float net[B] = {};
     for (int i = 1; i <= netz_.n; ++i) {
       const double w = double(stand.w[i][c]);
-      for (int b = 0; b < B; ++b) net[b] = float(double(net[b]) + w * block.xb[i][b]);
+      for (int b = 0; b < B; ++b) net[b] = float(double(net[b]) + w * xb_[i][b]);
     }
     for (int b = 0; b < B; ++b)
-      block.hb[c * B + b] = transferexponent(beta, float(double(net[b]) - double(stand.theta[c])));
+      hb_[c * B + b] = transferexponent(beta, float(double(net[b]) - double(stand.theta[c])));
   }
   // ... then their exponentials, all classes' side by side in one row ...
-  exp_begrenzt_reihe(block.hb, klassen_ * B);
+  exp_begrenzt_reihe(hb_, klassen_ * B);
   // ... then the hidden outputs.
   for (int c = 0; c < klassen_; ++c) {
-    for (int b = 0; b < B; ++b) block.hb[c * B + b] = double(sigmoid_aus_exponential(block.hb[c * B + b]));
+    for (int b = 0; b < B; ++b) hb_[c * B + b] = double(sigmoid_aus_exponential(hb_[c * B + b]));
   }
   for (int j = 1; j <= netz_.m; ++j) {
     for (int c = 0; c < klassen_; ++c) {
-      for (int b = 0; b < B; ++b) block.ghb[c][b] = double(stand.g[j][c]) * block.hb[c * B + b];
+      for (int b = 0; b < B; ++b) ghb_[c][b] = double(stand.g[j][c]) * hb_[c * B + b];
     }
     float o[B] = {};
     for (int p = 1; p <= netz_.q; ++p) {
-      const double* gh = block.ghb[klasse_[p]];
+      const double* gh = ghb_[klasse_[p]];
       for (int b = 0; b < B; ++b) o[b] = float(double(o[b]) + gh[b]);
     }
-    for (int b = 0; b < B; ++b) block.ob[j][b] = o[b];
+    for (int b = 0; b < B; ++b) ob_[j][b] = o[b];
   }
-}
-
-// E after adding the errors of the B associations from `anfang` on, whose outputs are in block.ob.
-template <class N>
-template <int B>
-inline float Lernlauf<N>::fehler_im_block(const Block& block, int anfang, float E) const {
   for (int b = 0; b < B; ++b) {
     for (int j = 1; j <= netz_.m; ++j) {
-      const double d = double(netz_.y[j][anfang + b]) - double(block.ob[j][b]);
+      const double d = double(netz_.y[j][anfang + b]) - double(ob_[j][b]);
       E = float(double(E) + d * d);
     }
   }
   return E;
-}
-
-template <class N>
-template <int B>
-inline void Lernlauf<N>::ausgaben_ablegen(const Block& block, int anfang) {
-  for (int j = 1; j <= netz_.m; ++j) {
-    for (int b = 0; b < B; ++b) ausgaben_[j][anfang + b] = block.ob[j][b];
-  }
-}
-
-// E after adding the errors of unit `einheit`: a full block, or the rest after the full blocks in
-// small blocks.
-template <class N>
-inline float Lernlauf<N>::einheit_fehler(const Stand& stand, int einheit, Block& block, float E) {
-  int anfang = 1 + einheit * kBlock;
-  if (anfang + kBlock - 1 <= netz_.t) {
-    ausgaben_im_block<kBlock>(stand, anfang, block);
-    return fehler_im_block<kBlock>(block, anfang, E);
-  }
-  for (; anfang + kRestblock - 1 <= netz_.t; anfang += kRestblock) {
-    ausgaben_im_block<kRestblock>(stand, anfang, block);
-    E = fehler_im_block<kRestblock>(block, anfang, E);
-  }
-  for (; anfang <= netz_.t; ++anfang) {
-    ausgaben_im_block<1>(stand, anfang, block);
-    E = fehler_im_block<1>(block, anfang, E);
-  }
-  return E;
-}
-
-// The outputs of unit `einheit` into ausgaben_, in the same blocks as einheit_fehler.
-template <class N>
-inline void Lernlauf<N>::einheit_ablegen(const Stand& stand, int einheit, Block& block) {
-  int anfang = 1 + einheit * kBlock;
-  if (anfang + kBlock - 1 <= netz_.t) {
-    ausgaben_im_block<kBlock>(stand, anfang, block);
-    ausgaben_ablegen<kBlock>(block, anfang);
-    return;
-  }
-  for (; anfang + kRestblock - 1 <= netz_.t; anfang += kRestblock) {
-    ausgaben_im_block<kRestblock>(stand, anfang, block);
-    ausgaben_ablegen<kRestblock>(block, anfang);
-  }
-  for (; anfang <= netz_.t; ++anfang) {
-    ausgaben_im_block<1>(stand, anfang, block);
-    ausgaben_ablegen<1>(block, anfang);
-  }
-}
-
-// The first and the last of the units not yet taken, taken; -1 when none is left. Taking is all the
-// two threads agree on here: what a unit needs was handed over with the order, and its outputs reach
-// the learning thread with the helper's report.
-template <class N>
-inline int Lernlauf<N>::von_unten() {
-  std::uint32_t offen = offen_.load(std::memory_order_relaxed);
-  do {
-    if ((offen & 0xffff) >= (offen >> 16)) return -1;
-  } while (!offen_.compare_exchange_weak(offen, offen + 1, std::memory_order_relaxed));
-  return int(offen & 0xffff);
-}
-
-template <class N>
-inline int Lernlauf<N>::von_oben() {
-  std::uint32_t offen = offen_.load(std::memory_order_relaxed);
-  do {
-    if ((offen & 0xffff) >= (offen >> 16)) return -1;
-  } while (!offen_.compare_exchange_weak(offen, offen - (std::uint32_t(1) << 16), std::memory_order_relaxed));
-  return int(offen >> 16) - 1;
 }
 
 template <class N>
@@ -411,9 +325,7 @@ inline void Lernlauf<N>::helfen() {
   for (int erledigt = 0;;) {
     const int auftrag = uebergabe_.annehmen(erledigt);
     if (auftrag == Uebergabe::kSchluss) return;
-    float E = 0;
-    for (int u; (u = von_unten()) >= 0;) E = einheit_fehler(abschluss_, u, helferblock_, E);
-    ergebnis_ = E;
+    ergebnis_ = fehlersumme(abschluss_);
     erledigt = auftrag;
     uebergabe_.melden(auftrag);
   }

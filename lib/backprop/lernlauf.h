@@ -7,8 +7,7 @@
 // equal terms GleicheTerme takes in a few steps. The exponential is taken once per neuron for both
 // transferfunktion and ableitung, and the hidden outputs of the error pass once per association rather
 // than once per output, for blocks of associations side by side. The error pass may run on a second
-// core, beside the corrections of the next cycle; the learning thread takes the blocks the helper has
-// not begun when it is done with the corrections first.
+// core.
 //
 // The paths, one row each: when it is taken, which steps of the reference it reproduces (as
 // referenzzyklus.h labels them: 1 h and a, 2 o, 3 e, 4 g, 5 w and theta; referenzfehler: E), and the
@@ -28,15 +27,11 @@
 //                                     einlesen                        class           partly equal
 //   exponentiale_und_ausgabe          several classes, m = 1          1 and 2         BpgitterBitGleich,
 //                                                                                     distinct
-//   ausgaben_im_block<16, 4, 1>       every cycle: blocks of 16       E               every comparison
+//   fehlersumme_im_block<16, 4, 1>    every cycle: blocks of 16       E               every comparison
 //                                     associations, then 4, then 1
 //   helfen, through Uebergabe         two CPUs and t*q >= 3000, or    E, beside 1-5   every comparison on
-//                                     Kerne::zwei(_geteilt)           of the next     "two cores";
+//                                     Kerne::zwei                     of the next     "two cores";
 //                                                                     cycle           uebergabe_test.cpp
-//   einheit_ablegen, through          with a helper, for the units    E in units of   every comparison on
-//     von_oben                        it has not taken when the       blocks: the     "two cores, split"
-//                                     corrections are done (always    helper's first, (t = 0, t < 16, 16k,
-//                                     the last half: zwei_geteilt)    then these      16k + 1..15)
 //   summe_gleicher_terme_einzeln      a term or count outside the     2               GleicheTerme tests in
 //     (inside GleicheTerme)           simple case, a failed check                     gleiche_terme_test.cpp
 //
@@ -48,8 +43,6 @@
 // runs referenzzyklus and referenzfehler, on one core.
 #pragma once
 
-#include <atomic>
-#include <cstdint>
 #include <thread>
 
 #include "backprop/genauigkeit.h"
@@ -60,9 +53,7 @@
 // Where the error of a cycle is computed: after the corrections on the same core, or beside the
 // corrections of the next cycle on a second one (the same bits either way). `verfuegbar` takes a
 // second core when the process may run on two and the network is large enough to gain by it.
-// `zwei_geteilt` is `zwei` with the last half of the error pass always left to the learning thread,
-// which otherwise takes only what the helper has not begun when the corrections are done.
-enum class Kerne { einer, zwei, verfuegbar, zwei_geteilt };
+enum class Kerne { einer, zwei, verfuegbar };
 
 // Whether the process may run on two CPUs.
 bool zweiter_kern_frei();
@@ -110,26 +101,9 @@ class Lernlauf {
   template <int NE, bool EINE_AUSGABE>
   void korrekturen_eine_klasse();
   void korrekturen();
-  // The scratch of the error pass over a block of associations b, side by side; one for each thread.
-  struct Block {
-    double xb[K][kBlock] = {};   // inputs x[i] of association b
-    double hb[K * kBlock] = {};  // of class c and association b at c*B + b: first -beta*(net - theta),
-                                 // then its exponential, then the hidden output (each stage
-                                 // overwrites the one before)
-    double ghb[K][kBlock] = {};  // terms g[j][c]*h of class c for the output being summed
-    float ob[K][kBlock] = {};    // output j of association b
-  };
   float fehlersumme(const Stand& stand);
   template <int B>
-  void ausgaben_im_block(const Stand& stand, int anfang, Block& block);
-  template <int B>
-  float fehler_im_block(const Block& block, int anfang, float E) const;
-  float einheit_fehler(const Stand& stand, int einheit, Block& block, float E);
-  template <int B>
-  void ausgaben_ablegen(const Block& block, int anfang);
-  void einheit_ablegen(const Stand& stand, int einheit, Block& block);
-  int von_unten();
-  int von_oben();
+  float fehlersumme_im_block(const Stand& stand, int anfang, float E);
   void zurueckschreiben(const Stand& stand);
   void sichern(const Stand& von, Stand& nach) const;
   void helfen();
@@ -154,23 +128,19 @@ class Lernlauf {
   double korrektur_[K] = {};    // its correction e*(2*lambda)*a of w and theta
   double ausgabeterm_[K] = {};  // one class: g[j]*h for each output j
 
-  Block block_;                                                                           // this thread's
-  Block helferblock_;                                                                     // the helper's
-  float ausgaben_[sizeof(N::y) / sizeof(N::y[0])][sizeof(N::y[0]) / sizeof(float)] = {};  // [j][mu]
+  // The error pass over a block of associations b, side by side.
+  double xb_[K][kBlock] = {};   // inputs x[i] of association b
+  double hb_[K * kBlock] = {};  // of class c and association b at c*B + b: first -beta*(net - theta),
+                                // then its exponential, then the hidden output (each stage
+                                // overwrites the one before)
+  double ghb_[K][kBlock] = {};  // terms g[j][c]*h of class c for the output being summed
+  float ob_[K][kBlock] = {};    // output j of association b
 
   // The helper, if any, and its results.
   std::thread helfer_;
   Uebergabe uebergabe_;
   bool voraus_ = false;  // the corrections of the next cycle are done
-  float ergebnis_ = 0;   // the error over the units the helper took
-  // The error pass in units: block u of kBlock associations from 1 + u*kBlock, and the rest after the
-  // full blocks as the last unit. The helper takes units from the first on and adds up E as it goes;
-  // this thread, done with its corrections, takes from the last on what is left, stores the outputs
-  // in ausgaben_ and continues the helper's E over them.
-  int einheiten_ = 0;
-  int vorweg_ = 0;  // the last units, kept from the helper (Kerne::zwei_geteilt)
-  alignas(64) std::atomic<std::uint32_t> offen_{0};  // the units not yet taken, [unten, oben) as
-                                                     // unten + oben * 2^16
+  float ergebnis_ = 0;   // the error the helper computed last
 };
 
 extern template class Lernlauf<GitterNetz>;

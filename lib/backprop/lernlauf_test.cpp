@@ -67,29 +67,25 @@ void startgewichte(N& netz, Start start, std::mt19937& zufall) {
   }
 }
 
-// Runs `zyklen` cycles of the reference and the fast cycle from the same start, the fast ones on one core,
-// with a helper on a second, and with the error pass always split between the two, and compares after
-// each.
+// Runs `zyklen` cycles of the reference and the fast cycle from the same start, the fast ones on one core and
+// with a helper on a second, and compares after each.
 template <class N>
 void vergleichen(const N& anfang, int zyklen) {
   auto referenz = std::make_unique<N>(anfang);
-  const std::pair<Kerne, const char*> arten[] = {
-      {Kerne::einer, "one core"}, {Kerne::zwei, "two cores"}, {Kerne::zwei_geteilt, "two cores, split"}};
-  std::unique_ptr<N> netze[3];
-  std::unique_ptr<Lernlauf<N>> laeufe[3];
-  for (int k = 0; k < 3; ++k) {
-    netze[k] = std::make_unique<N>(anfang);
-    laeufe[k] = std::make_unique<Lernlauf<N>>(*netze[k], arten[k].first);
-  }
+  auto allein = std::make_unique<N>(anfang);
+  auto zu_zweit = std::make_unique<N>(anfang);
+  Lernlauf<N> lauf_allein(*allein, Kerne::einer);
+  Lernlauf<N> lauf_zu_zweit(*zu_zweit, Kerne::zwei);
   for (int zyklus = 1; zyklus <= zyklen; ++zyklus) {
     referenzzyklus(*referenz);
     const float E_referenz = referenzfehler(*referenz);
-    for (int k = 0; k < 3; ++k) {
-      SCOPED_TRACE(arten[k].second);
-      const float E_schnell = laeufe[k]->zyklus();
+    for (auto [lauf, netz] :
+         {std::pair{&lauf_allein, allein.get()}, std::pair{&lauf_zu_zweit, zu_zweit.get()}}) {
+      SCOPED_TRACE(lauf == &lauf_allein ? "one core" : "two cores");
+      const float E_schnell = lauf->zyklus();
       ASSERT_TRUE(gleich(E_schnell, E_referenz))
           << "E after cycle " << zyklus << ": " << E_schnell << " vs " << E_referenz;
-      bits_gleich(*netze[k], *referenz, zyklus);
+      bits_gleich(*netz, *referenz, zyklus);
     }
   }
 }
@@ -143,17 +139,16 @@ TEST(Lernlauf, BpassozBitGleich) {
   }
 }
 
-// The error pass in units of 16 associations, the rest after the full blocks as the last, split
-// between the threads: counts of associations at and around the unit boundaries, none among them, for
-// each start.
-TEST(Lernlauf, FehlerInEinheitenBitGleich) {
+// The error pass in blocks of 16 associations, then of 4, then single ones: counts of associations at
+// and around the block boundaries, none among them, for each start.
+TEST(Lernlauf, FehlerInBloeckenBitGleich) {
   std::mt19937 zufall(3);
   auto netz = std::make_unique<AssozNetz>();
   netz->n = 3;
   netz->q = 5;
   netz->m = 2;
   std::uniform_real_distribution<float> wert(-1, 2);
-  for (int t : {0, 1, 15, 16, 17, 20, 31, 32, 33, 48, 52, 99}) {
+  for (int t : {0, 1, 3, 4, 5, 15, 16, 17, 20, 31, 32, 33, 48, 52, 99}) {
     netz->t = std::int16_t(t);
     for (int mu = 1; mu <= t; ++mu) {
       for (int i = 1; i <= netz->n; ++i) netz->x[i][mu] = wert(zufall);
