@@ -175,6 +175,31 @@ TEST(Lernlauf, FehlersummeJederBlockgroesse) {
   fehlersumme_jeder_blockgroesse<GitterNetz>(1);
 }
 
+// The error pass in blocks of 16 associations, then of 4, then single ones: counts of associations at
+// and around the block boundaries, none among them, for each start.
+TEST(Lernlauf, FehlerInBloeckenBitGleich) {
+  std::mt19937 zufall(3);
+  auto netz = std::make_unique<AssozNetz>();
+  netz->n = 3;
+  netz->q = 5;
+  netz->m = 2;
+  std::uniform_real_distribution<float> wert(-1, 2);
+  for (int t : {0, 1, 3, 4, 5, 15, 16, 17, 20, 31, 32, 33, 48, 52, 99}) {
+    netz->t = std::int16_t(t);
+    for (int mu = 1; mu <= t; ++mu) {
+      for (int i = 1; i <= netz->n; ++i) netz->x[i][mu] = wert(zufall);
+      for (int j = 1; j <= netz->m; ++j) netz->y[j][mu] = float(zufall() % 2);
+    }
+    for (Start start : {Start::null, Start::verschieden, Start::teils_gleich}) {
+      netz->beta = 1.0f;
+      netz->lambda = 0.1f;
+      startgewichte(*netz, start, zufall);
+      SCOPED_TRACE(testing::Message() << "t " << t << " start " << int(start));
+      vergleichen(*netz, 5);
+    }
+  }
+}
+
 TEST(Lernlauf, NullgewichteSindEineKlasse) {
   auto netz = std::make_unique<GitterNetz>();
   netz->n = 2;
