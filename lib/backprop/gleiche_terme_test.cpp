@@ -18,13 +18,14 @@ bool gleich(double a, float b) {
          (std::isnan(a) && std::isnan(b));
 }
 
-// The example worked by hand in gleiche_terme.h: 5 terms 1 + 3u, u = 2^-25, sum 5 + 16u.
+// The example worked by hand in gleiche_terme.h: 5 terms 1.25 + 3u, u = 2^-25, sum 6.25 + 16u.
 TEST(GleicheTerme, BeispielDerBeschreibung) {
   const double u = std::ldexp(1.0, -25);
   const GleicheTerme gleiche_terme(5);
-  EXPECT_EQ(gleiche_terme.summe(1 + 3 * u), 5 + 16 * u);
-  EXPECT_EQ(summe_gleicher_terme_einzeln(1 + 3 * u, 5), float(5 + 16 * u));
-  EXPECT_EQ(summe_gleicher_terme_einzeln(1 + 3 * u, 3), float(3 + 8 * u));
+  EXPECT_EQ(gleiche_terme.summe(1.25 + 3 * u), 6.25 + 16 * u);
+  EXPECT_EQ(summe_gleicher_terme_einzeln(1.25 + 3 * u, 5), float(6.25 + 16 * u));
+  EXPECT_EQ(summe_gleicher_terme_einzeln(1.25 + 3 * u, 3), float(3.75 + 8 * u));
+  EXPECT_EQ(summe_gleicher_terme_einzeln(1.25 + 3 * u, 2), float(2.5 + 8 * u));
 }
 
 // The shortcut for sums of equal terms against the additions one by one, for every count up to twice
