@@ -64,7 +64,7 @@ class GleicheTerme {
     const Zahl T = Zahl((bits & ((std::uint64_t(1) << 52) - 1)) | (std::uint64_t(1) << 52));
     if ((T & 31) != 0) return summe_gleicher_terme_einzeln(t, anzahl_);
     const std::uint64_t plan = plaene_[(bits >> (52 - kBits)) & (kZellen - 1)];
-    const bool float_wert = (T & ((Zahl(1) << 29) - 1)) == 0;  // only such a term meets ties
+    const bool float_wert = (T & ((Zahl(1) << 29) - 1)) == 0;  // only such a term meets ties in binades 1..5
     const Zahl o = plan != 0 && !float_wert ? binaden_sicher(T, plan)
                                             : binaden_geprueft(T, plan != 0 ? plan : geschaetzter_plan(T));
     if (o < 0) return summe_gleicher_terme_einzeln(t, anzahl_);
