@@ -27,22 +27,28 @@ inline float summe_gleicher_terme_einzeln(double t, int anzahl) {
 // of 2^(29+j), ties to even. Within a binade every step from a float o adds the same delta, T so
 // rounded, unless T ends in exactly half a float unit. So a binade takes one step into it and then
 // one jump over the rest of its steps. How many steps each binade holds depends only on where t's
-// significand lies between the breaks 2^(j+1)/k; a table of its leading bits tells it. The jumps and
-// steps are checked exactly, and the additions are done one by one in the rare case that a check
-// fails, and wherever the range, the count or the term leaves the simple case.
+// significand lies between the breaks 2^(j+1)/k; a table of its leading bits tells it.
+//
+// Where the table's plan holds a margin beyond its cell, every partial sum is so near k*T that each
+// step lands in the binade the plan gives it, and needs no check. Where t is no float either, no step
+// meets a tie (o + T would need T's bits below 2^29 clear), so a binade is o + T + h + jump rounded
+// down to a multiple of 2h, h half its float unit: an addition and a mask from one binade to the
+// next. Elsewhere, near a break or for a float t, every step into a binade and every last step in
+// it are checked exactly, and the additions are done one by one in the rare case that a check fails,
+// and wherever the range, the count or the term leaves the simple case.
 //
 // A worked example, in units of u = 2^-25 rather than 2^(L-52), to keep the numbers short:
-// 5 terms t = 1 + 3u. Floats lie 4u apart in [1, 2), 8u apart in [2, 4) and 16u apart in [4, 8).
-//   step 1    t rounded to float: 1 + 4u.
-//   binade 1  [2, 4) holds steps 2 and 3, since 3t < 4 <= 4t (the plan: binade 2 starts at step 4).
-//             Step 2, exactly: (1 + 4u) + (1 + 3u) = 2 + 7u, rounded to a multiple of 8u: 2 + 8u.
-//             Each further step here adds delta = t rounded to a multiple of 8u = 1, since 3u < 4u:
-//             the jump over the one step left gives 3 + 8u.
-//   binade 2  [4, 8) holds steps 4 and 5, where the count ends. Step 4: (3 + 8u) + (1 + 3u) = 4 + 11u,
-//             rounded to a multiple of 16u: 4 + 16u. Delta = 1 (3u < 8u); the jump gives 5 + 16u.
-//   checks    each step into a binade lands in it (2 + 7u >= 2, 4 + 11u >= 4), and each last step
-//             stays in its binade: (2 + 8u) + t = 3 + 11u < 4, (4 + 16u) + t = 5 + 19u < 8.
-// One by one: 1 + 4u, 2 + 8u, 3 + 8u, 4 + 16u, 5 + 16u; the same sum, 5 + 2^-21.
+// 5 terms t = 1.25 + 3u. Floats lie 4u apart in [1, 2), 8u apart in [2, 4) and 16u apart in [4, 8).
+//   plan      binade 1 [2, 4) holds steps 2 and 3 since 3t < 4 <= 4t, binade 2 [4, 8) steps 4 and 5,
+//             where the count ends; so for every t from 8/7 to 4/3, and the cell of 1.25 lies well
+//             inside: a sure plan, and t is no float.
+//   step 1    t rounded to float: 1.25 + 4u.
+//   binade 1  h = 4u; delta = t + h rounded down to a multiple of 8u = 1.25, the jump over the one
+//             step after the first is 1.25: (1.25 + 4u) + t + h + 1.25 = 3.75 + 11u, down to a
+//             multiple of 8u: 3.75 + 8u.
+//   binade 2  h = 8u; delta = 1.25, the jump 1.25: (3.75 + 8u) + t + h + 1.25 = 6.25 + 19u, down to a
+//             multiple of 16u: 6.25 + 16u.
+// One by one: 1.25 + 4u, 2.5 + 8u, 3.75 + 8u, 5 + 16u, 6.25 + 16u; the same sum, 6.25 + 2^-21.
 class GleicheTerme {
  public:
   static constexpr int kHoechstens = 32;  // at most binade 5
@@ -57,8 +63,44 @@ class GleicheTerme {
     const std::uint64_t bits = bitmuster<std::uint64_t>(betrag);
     const Zahl T = Zahl((bits & ((std::uint64_t(1) << 52) - 1)) | (std::uint64_t(1) << 52));
     if ((T & 31) != 0) return summe_gleicher_terme_einzeln(t, anzahl_);
-    std::uint64_t plan = plaene_[(bits >> (52 - kBits)) & (kZellen - 1)];
-    if (plan == 0) plan = geschaetzter_plan(T);
+    const std::uint64_t plan = plaene_[(bits >> (52 - kBits)) & (kZellen - 1)];
+    const bool float_wert = (T & ((Zahl(1) << 29) - 1)) == 0;  // only such a term meets ties in binades 1..5
+    const Zahl o = plan != 0 && !float_wert ? binaden_sicher(T, plan)
+                                            : binaden_geprueft(T, plan != 0 ? plan : geschaetzter_plan(T));
+    if (o < 0) return summe_gleicher_terme_einzeln(t, anzahl_);
+    const int L = int(bits >> 52) - 1023;
+    const double summe = double(o) * bitmuster<double>(std::uint64_t(L - 52 + 1023) << 52);
+    return t < 0 ? -summe : summe;
+  }
+
+ private:
+  using Zahl = std::int64_t;
+  static constexpr int kBinaden = 5, kBits = 9, kZellen = 1 << kBits;
+
+  // The binades 1..5 as a sure plan lays them out, for a term that is no float: the sum in units of
+  // 2^(L-52). No sum o + T, o a float of the binade below, ends in exactly half a float unit h of
+  // binade j, nor does T itself (both would need T's bits below 2^29 clear), so each step rounds
+  // o + T + h down to a multiple of 2h, and the jump adds before that. Only the first term, rounded
+  // at 2^29, may be a tie.
+  static Zahl binaden_sicher(Zahl T, std::uint64_t plan) {
+    Zahl o = runden(T, 29);  // the first term, rounded to float
+    int a = 2;               // the first step of the binade
+#pragma GCC unroll 5
+    for (int j = 1; j <= kBinaden; ++j) {
+      const int s = 29 + j;
+      const Zahl h = Zahl(1) << (s - 1), einheit = -(Zahl(1) << s);
+      const int b = int((plan >> (8 * (j - 1))) & 0xff);  // the first step of the next binade
+      const Zahl delta = (T + h) & einheit;
+      const Zahl sprung = Zahl(b - a - 1) * delta;
+      if (b > a) o = (o + (T + h + sprung)) & einheit;
+      a = b;
+    }
+    return o;
+  }
+
+  // The binades 1..5 as a plan lays them out, for any term, every step checked: the sum in units of
+  // 2^(L-52), or -1 where a jump holds a tie or a step left the binade the plan gives it.
+  static Zahl binaden_geprueft(Zahl T, std::uint64_t plan) {
     Zahl o = runden(T, 29);  // the first term, rounded to float
     int a = 2;               // the first step of the binade
     Zahl verlassen = 0;      // negative once a step or jump left its binade
@@ -82,15 +124,8 @@ class GleicheTerme {
       o = schritte > 0 ? naechstes : o;
       a = b;
     }
-    if (verlassen < 0) return summe_gleicher_terme_einzeln(t, anzahl_);
-    const int L = int(bits >> 52) - 1023;
-    const double summe = double(o) * bitmuster<double>(std::uint64_t(L - 52 + 1023) << 52);
-    return t < 0 ? -summe : summe;
+    return verlassen < 0 ? -1 : o;
   }
-
- private:
-  using Zahl = std::int64_t;
-  static constexpr int kBinaden = 5, kBits = 9, kZellen = 1 << kBits;
 
   // To a multiple of 2^s, ties to even, for x >= 0.
   static Zahl runden(Zahl x, int s) {
