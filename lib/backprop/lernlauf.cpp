@@ -29,18 +29,17 @@ bool zweiter_kern_frei() {
   return std::thread::hardware_concurrency() >= 2;
 }
 
+#if NN_MIT_AVX512
 namespace {
 
+// The cycle compiled for AVX-512 goes with the exponential's AVX-512 path.
 bool avx512_nehmen() {
-#if NN_MIT_AVX512
   static const bool nehmen = std::strcmp(exponential::gewaehlter_pfad(), "avx512") == 0;
   return nehmen;
-#else
-  return false;
-#endif
 }
 
 }  // namespace
+#endif
 #endif
 
 template <class N>
