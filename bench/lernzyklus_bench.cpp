@@ -123,6 +123,7 @@ int main(int argc, char** argv) {
     const std::string start = verschieden ? "verschieden" : "null";
     paar("bpgitter_q29_Pxy22_" + start, gitternetz(29, 22, verschieden), 100, namen);
     paar("bpgitter_q5_Pxy10_" + start, gitternetz(5, 10, verschieden), 400, namen);
+    paar("bpgitter_q2_Pxy3_" + start, gitternetz(2, 3, verschieden), 4000, namen);
     paar("bpassoz_n9_q9_m9_t99_" + start, assoznetz(9, 9, 99, verschieden), 200, namen);
     paar("bpassoz_n2_q5_m9_t99_" + start, assoznetz(2, 5, 99, verschieden), 400, namen);
   }
