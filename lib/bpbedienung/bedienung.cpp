@@ -271,6 +271,18 @@ bool netz_einlesen(N& netz) {
 }
 
 template <class N>
+void netz_einlesen(N& netz, Lernlaeufe& laeufe, int& mu) {
+  mu = 1;
+  if (netz_einlesen(netz)) laeufe.gewichte_von("eingelesen");
+}
+
+template <class N>
+void netz_regellos(N& netz, Lernlaeufe& laeufe, int& mu) {
+  mu = 1;
+  laeufe.zufallsstart(netz_zufall(netz));
+}
+
+template <class N>
 std::int64_t netz_zufall(N& netz) {
   float a = 0;
   std::printf("\n");
@@ -287,16 +299,18 @@ std::int64_t netz_zufall(N& netz) {
   return static_cast<std::int64_t>(startwert);
 }
 
-#define BEDIENUNG_FUER(N)                       \
-  template void lernparameter_fragen(N&);       \
-  template void lernparameter_zeigen(const N&); \
-  template void netz_ausfuehren(N&);            \
-  template void netz_zeigen(const N&);          \
-  template void netz_speichern(N&);             \
-  template bool netz_einlesen(N&);              \
-  template std::int64_t netz_zufall(N&);        \
-  template std::string laufparameter(const N&); \
-  template void netz_schritt(N&, Lernlaeufe&, int&);
+#define BEDIENUNG_FUER(N)                             \
+  template void lernparameter_fragen(N&);             \
+  template void lernparameter_zeigen(const N&);       \
+  template void netz_ausfuehren(N&);                  \
+  template void netz_zeigen(const N&);                \
+  template void netz_speichern(N&);                   \
+  template bool netz_einlesen(N&);                    \
+  template std::int64_t netz_zufall(N&);              \
+  template std::string laufparameter(const N&);       \
+  template void netz_schritt(N&, Lernlaeufe&, int&);  \
+  template void netz_einlesen(N&, Lernlaeufe&, int&); \
+  template void netz_regellos(N&, Lernlaeufe&, int&);
 BEDIENUNG_FUER(GitterNetz)
 BEDIENUNG_FUER(AssozNetz)
 template void lernzyklen(GitterNetz&, Lernlaeufe&);

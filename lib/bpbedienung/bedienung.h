@@ -60,3 +60,11 @@ bool netz_einlesen(N& netz);
 // and returns the seed.
 template <class N>
 std::int64_t netz_zufall(N& netz);
+
+// einlesen and regellos as the programs offer them: the new weights also begin the single steps of
+// naechster at the first association again and name the next run of `laeufe` ("eingelesen" where the
+// file was taken, the seed for random weights).
+template <class N>
+void netz_einlesen(N& netz, Lernlaeufe& laeufe, int& mu);
+template <class N>
+void netz_regellos(N& netz, Lernlaeufe& laeufe, int& mu);

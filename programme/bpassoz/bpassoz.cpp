@@ -89,14 +89,8 @@ void innen() {
 void ausfuehren() { netz_ausfuehren(netz); }
 void zeigen() { netz_zeigen(netz); }
 void speichern() { netz_speichern(netz); }
-void einlesen() {
-  mu_naechster = 1;
-  if (netz_einlesen(netz)) laeufe.gewichte_von("eingelesen");
-}
-void regellos() {
-  mu_naechster = 1;
-  laeufe.zufallsstart(netz_zufall(netz));
-}
+void einlesen() { netz_einlesen(netz, laeufe, mu_naechster); }
+void regellos() { netz_regellos(netz, laeufe, mu_naechster); }
 
 constexpr const char* kFehler = "summierter quadrierter Fehler";
 

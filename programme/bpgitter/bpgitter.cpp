@@ -66,14 +66,8 @@ void naechster_schritt() {
 void ausfuehren() { netz_ausfuehren(netz); }
 void zeigen() { netz_zeigen(netz); }
 void speichern() { netz_speichern(netz); }
-void einlesen() {
-  mu_naechster = 1;
-  if (netz_einlesen(netz)) laeufe.gewichte_von("eingelesen");
-}
-void regellos() {
-  mu_naechster = 1;
-  laeufe.zufallsstart(netz_zufall(netz));
-}
+void einlesen() { netz_einlesen(netz, laeufe, mu_naechster); }
+void regellos() { netz_regellos(netz, laeufe, mu_naechster); }
 void innen() { netz_innen(netz); }
 
 // The grid of lernen with the outputs for the current weights.
